@@ -1,0 +1,50 @@
+#include "app/App.h"
+
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "platform/Log.h"
+#include "platform/PrefsCommand.h"
+
+namespace parkline {
+
+namespace {
+
+void OpenLogFile(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!pl::Log::OpenFile(dataDir / "parkline.log"))
+        pl::Log::Warn("cannot open the log file in the data folder; logging to stderr only");
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args) {
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.ok) {
+        std::cerr << "parkline: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    const AppOptions& options = parsed.options;
+    switch (options.mode) {
+        case AppMode::Help:
+            std::cout << UsageText();
+            return 0;
+        case AppMode::Version:
+            std::cout << "parkline " << PARKLINE_VERSION << "\n";
+            return 0;
+        case AppMode::Prefs:
+            return pl::RunPrefsCommand(options.prefsArgs, ResolveDataDir(options), std::cout, std::cerr);
+        case AppMode::Headless:
+            OpenLogFile(ResolveDataDir(options));
+            return RunHeadless(options, std::cerr);
+        case AppMode::Window:
+            OpenLogFile(ResolveDataDir(options));
+            std::cerr << "parkline: this build has no window front end yet; use --headless\n";
+            return 1;
+    }
+    return 2;
+}
+
+}  // namespace parkline

@@ -1,0 +1,132 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace parkline {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float lo, float hi, float& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage:\n"
+           "  parkline [--scene N] [--mode M] [--touch] [--data-dir DIR]\n"
+           "  parkline --headless --scene N [--mode M] [--frames F] [--dt S] [--input FILE]\n"
+           "           [--dump FILE] [--dump-every K] [--data-dir DIR] [--seed S] [--touch]\n"
+           "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
+           "                 set-string KEY V | delete KEY\n"
+           "  parkline --help | --version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    auto fail = [&](std::string message) {
+        r.ok = false;
+        r.error = std::move(message);
+        return r;
+    };
+
+    size_t i = 0;
+    if (!args.empty() && args[0] == "prefs") {
+        o.mode = AppMode::Prefs;
+        i = 1;
+    }
+    bool sawHeadless = false;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (o.mode == AppMode::Prefs) {
+            if (a == "--data-dir") {
+                if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+                o.dataDir = v;
+            } else {
+                o.prefsArgs.push_back(a);
+            }
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            o.mode = AppMode::Help;
+        } else if (a == "--version") {
+            o.mode = AppMode::Version;
+        } else if (a == "--headless") {
+            sawHeadless = true;
+        } else if (a == "--touch") {
+            o.touch = true;
+        } else if (a == "--scene") {
+            if (!value(v) || !ParseInt(v, 0, 11, n)) return fail("--scene needs a scene number 0 to 11");
+            o.scene = static_cast<int>(n);
+        } else if (a == "--mode") {
+            if (!value(v) || !ParseInt(v, 0, 2, n)) return fail("--mode needs a game mode 0 to 2");
+            o.gameMode = static_cast<int>(n);
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--frames needs a count 0 to 100000000");
+            o.frames = static_cast<int>(n);
+        } else if (a == "--dt") {
+            float f = 0;
+            if (!value(v) || !ParseFloat(v, 1e-5f, 1.0f, f)) return fail("--dt needs seconds, more than 0 and at most 1");
+            o.dt = f;
+        } else if (a == "--input") {
+            if (!value(v) || v.empty()) return fail("--input needs a file");
+            o.inputFile = v;
+        } else if (a == "--dump") {
+            if (!value(v) || v.empty()) return fail("--dump needs a file");
+            o.dumpFile = v;
+        } else if (a == "--dump-every") {
+            if (!value(v) || !ParseInt(v, 1, 100'000'000, n)) return fail("--dump-every needs a frame count of at least 1");
+            o.dumpEvery = static_cast<int>(n);
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseInt(v, 0, std::numeric_limits<long long>::max(), n)) return fail("--seed needs a whole number");
+            o.seed = static_cast<uint64_t>(n);
+        } else {
+            return fail("unknown argument \"" + a + "\"");
+        }
+    }
+    if (o.mode == AppMode::Window && sawHeadless) o.mode = AppMode::Headless;
+    if (o.dumpEvery > 0 && !o.dumpFile) return fail("--dump-every needs --dump FILE");
+    if (o.mode == AppMode::Prefs && o.prefsArgs.empty()) return fail("prefs needs a command");
+    r.ok = true;
+    return r;
+}
+
+std::filesystem::path ResolveDataDir(const AppOptions& options) {
+    if (options.dataDir) return *options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "parkline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "parkline";
+    return std::filesystem::current_path() / "parkline-data";
+}
+
+}  // namespace parkline

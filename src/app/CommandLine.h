@@ -1,0 +1,40 @@
+#pragma once
+// The command line of the game binary.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace parkline {
+
+enum class AppMode { Window, Headless, Prefs, Help, Version };
+
+struct AppOptions {
+    AppMode mode = AppMode::Window;
+    int scene = 0;
+    int gameMode = 0;
+    int frames = 600;
+    float dt = 1.0f / 60.0f;
+    std::optional<std::filesystem::path> inputFile;
+    std::optional<std::filesystem::path> dumpFile;
+    int dumpEvery = 0;
+    std::optional<std::filesystem::path> dataDir;
+    uint64_t seed = 1;
+    bool touch = false;
+    std::vector<std::string> prefsArgs;  // after "prefs"
+};
+
+struct ParseResult {
+    bool ok = false;
+    std::string error;
+    AppOptions options;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+// --data-dir if given, else $XDG_DATA_HOME/parkline, else ~/.local/share/parkline.
+std::filesystem::path ResolveDataDir(const AppOptions& options);
+
+}  // namespace parkline

@@ -1,0 +1,90 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent.
+// World values are derived from the parent chain on every read, so moving a
+// parent moves its children at once.
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace pl {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+    PL_COMPONENT(Transform)
+public:
+    Transform() = default;
+    Transform(const Transform& o)
+        : Component(o), m_localPosition(o.m_localPosition), m_localRotation(o.m_localRotation),
+          m_localScale(o.m_localScale) {}
+    ~Transform() override;
+
+    // World space.
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+
+    // Parent space.
+    Vector3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+    Vector3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 s);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    void Translate(Vector3 delta, Space space = Space::Self);
+    void Rotate(Vector3 eulerDeg, Space space = Space::Self);
+    void Rotate(Vector3 axis, float angleDeg, Space space = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float angleDeg);
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const;
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    Transform* parent() const { return m_parent; }
+    // worldPositionStays keeps the world pose; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return m_children; }
+    // Child by path "a/b/c", inactive children included; null when missing.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+    int GetSiblingIndex() const;
+
+    // Bumped by every change of this transform or of any parent, so the
+    // physics layer can tell which bodies a script moved.
+    uint64_t version() const;
+
+private:
+    void Touch() { ++m_version; }
+
+    Vector3 m_localPosition{};
+    Quaternion m_localRotation{};
+    Vector3 m_localScale{1, 1, 1};
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    uint64_t m_version = 0;
+    friend class GameObject;
+    friend class World;
+};
+
+}  // namespace pl

@@ -3,11 +3,10 @@
 #include <fstream>
 #include <ostream>
 
-#include "content/SceneTable.h"
+#include "app/GameSession.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
-#include "platform/PrefsStore.h"
 #include "platform/StateDump.h"
 
 namespace parkline {
@@ -43,27 +42,15 @@ int RunHeadless(const AppOptions& options, std::ostream& err) {
         }
     }
 
-    std::filesystem::path dataDir = ResolveDataDir(options);
-    std::unique_ptr<pl::PrefsStore> prefs = pl::PrefsStore::Open(dataDir);
-    if (!prefs) {
-        pl::Log::Warn("no preference store could be opened; this run keeps its settings in memory");
-        prefs = pl::PrefsStore::OpenInMemory();
-    }
-
     DumpFile dump;
     if (options.dumpFile && !dump.Open(*options.dumpFile)) {
         err << "cannot write the dump file " << options.dumpFile->string() << '\n';
         return 1;
     }
 
-    pl::World world;
-    world.random().Seed(options.seed);
-    world.SetPrefs(prefs.get());
-    LaunchSettings launch{options.scene, options.gameMode, options.touch};
-    world.SetService<LaunchSettings>(&launch);
-    RegisterScenes(world);
-
-    pl::Engine engine(world);
+    GameSession session(options);
+    pl::World& world = session.world();
+    pl::Engine& engine = session.engine();
     engine.SetInputSource(&script);
     world.LoadSceneNow(options.scene);
 

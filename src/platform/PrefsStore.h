@@ -27,7 +27,8 @@ public:
     // Opens or creates the store in `dataDir` (created if missing). A database
     // that fails to open or to pass its integrity check is moved aside (with a
     // log line) and a fresh one started. Returns null only if no store can be
-    // made at all.
+    // made at all; a file that is only out of reach for now (locked, disk
+    // error) is left where it is and gives null too, so nothing is lost.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
     // A store that lives in memory only, for tests and for running without a data folder.
     static std::unique_ptr<PrefsStore> OpenInMemory();

@@ -11,6 +11,39 @@ nlohmann::json Number(float v) {
     if (!std::isfinite(v)) return nullptr;
     return v;
 }
+const char* PhaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Stationary: return "stationary";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Canceled: return "canceled";
+    }
+    return "";
+}
+
+// What the game saw of the input this frame, so a script's effect can be checked.
+nlohmann::json DumpInput(const Input& input) {
+    nlohmann::json keys = nlohmann::json::array();
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+        auto code = static_cast<KeyCode>(k);
+        if (input.GetKey(code)) keys.push_back(std::string(KeyName(code)));
+    }
+    nlohmann::json touches = nlohmann::json::array();
+    for (const Touch& t : input.touches())
+        touches.push_back({{"id", t.fingerId},
+                           {"phase", PhaseName(t.phase)},
+                           {"position", {Number(t.position.x), Number(t.position.y)}}});
+    Vector2 p = input.mousePosition();
+    Vector3 a = input.acceleration();
+    return {{"keys", keys},
+            {"Horizontal", Number(input.GetAxis("Horizontal"))},
+            {"Vertical", Number(input.GetAxis("Vertical"))},
+            {"touches", touches},
+            {"pointer", {{"down", input.GetMouseButton(0)}, {"position", {Number(p.x), Number(p.y)}}}},
+            {"tilt", {Number(a.x), Number(a.y), Number(a.z)}}};
+}
+
 }  // namespace
 
 void JsonFieldWriter::Field(const char* name, float& v) { m_out[name] = Number(v); }
@@ -85,6 +118,7 @@ nlohmann::json DumpWorld(World& world, const DumpOptions& options) {
         objects[n == 1 ? o->name : o->name + "#" + std::to_string(n)] = std::move(entry);
     }
     dump["objects"] = std::move(objects);
+    dump["input"] = DumpInput(world.input());
 
     nlohmann::json events = nlohmann::json::array();
     const auto& all = world.events().all();

@@ -4,6 +4,8 @@
 //   { "frame": 10, "time": 0.1667, "scene": 0,
 //     "objects": { "<object name>": { "position": [x, y, z], "eulerAngles": [x, y, z],
 //                                     "<BehaviourType>": { "<Field>": value, ... } } },
+//     "input": { "keys": [...held], "Horizontal": h, "Vertical": v, "touches": [...],
+//                "pointer": { "down": b, "position": [x, y] }, "tilt": [x, y, z] },
 //     "events": [ { "frame": 3, "time": 0.05, "type": "sceneLoaded", "scene": 0 }, ... ] }
 //
 // Only behaviours that register for dumping appear, with the fields they list

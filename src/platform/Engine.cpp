@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include "platform/Animator.h"
+
 namespace pl {
 
 // The frame, in this order and for these reasons:
@@ -15,6 +17,8 @@ namespace pl {
 //    creation order: the rider reacts to the contacts of this frame.
 // 4. Timed sequences resume after Update, so a sequence started in Update has
 //    already run to its first wait and a wait of zero seconds lasts one frame.
+//    Then the animators step their state machines and poses, from the
+//    parameters that Update and the sequences set this frame.
 // 5. LateUpdate: the cameras follow the rider's final pose of this frame.
 // 6. Rendering, then one GUI pass on top of it.
 // 7. Deferred destroys, then a pending scene load: everything found during the
@@ -29,6 +33,7 @@ void Engine::RunFrame(float realDt) {
     m_world.StartNewBehaviours();  // 3
     m_world.UpdateBehaviours();
     m_world.ResumeSequences();     // 4
+    Animator::EvaluateAll(m_world);
     m_world.LateUpdateBehaviours();  // 5
     if (m_renderer) {              // 6
         float alpha = static_cast<float>(m_accumulator / GameTime::kFixedDeltaTime);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/Gui.h"
 #include "platform/Log.h"
 
 namespace pl {
@@ -344,8 +345,13 @@ void World::LateUpdateBehaviours() {
 }
 
 void World::GuiPass() {
-    ForEachRunnableBehaviour([](Behaviour& b) {
-        if (b.m_started) b.OnGUI();
+    Gui* gui = service<Gui>();
+    ForEachRunnableBehaviour([gui](Behaviour& b) {
+        if (!b.m_started) return;
+        // Each script starts from the default skin, colour and enabled flag,
+        // so one script's settings never tint the next one's controls.
+        if (gui) gui->BeginScript();
+        b.OnGUI();
     });
 }
 

@@ -150,14 +150,17 @@ void World::Destroy(Component* component) {
 }
 
 void World::NotifyDestroy(GameObject& o) {
-    for (auto& c : o.m_components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->m_destroyNotified && !o.m_isTemplate) {
+    if (o.m_isTemplate) return;
+    // A snapshot: a handler may add components to the object it is told about.
+    std::vector<Component*> components;
+    for (auto& c : o.m_components) components.push_back(c.get());
+    for (Component* c : components) {
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->m_destroyNotified) {
             b->m_destroyNotified = true;
             b->OnDestroy();
         }
     }
-    for (auto& c : o.m_components)
-        if (!o.m_isTemplate) c->OnDetaching();
+    for (Component* c : components) c->OnDetaching();
 }
 
 void World::DestroyNow(GameObject& o) {
@@ -206,20 +209,28 @@ void World::FlushDestroys() {
         for (auto& t : tokens)
             if (t->object) DestroyNow(*static_cast<GameObject*>(t->object));
 
-        for (auto& o : m_objects) {
-            auto& comps = o->m_components;
-            for (auto& c : comps) {
-                if (!c->m_pendingDestroy) continue;
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        // OnDestroy and OnDetaching may create objects or add components:
+        // walk snapshots so those lists can grow underneath.
+        std::vector<GameObject*> objects;
+        objects.reserve(m_objects.size());
+        for (auto& o : m_objects) objects.push_back(o.get());
+        for (GameObject* o : objects) {
+            std::vector<Component*> doomed;
+            for (auto& c : o->m_components)
+                if (c->m_pendingDestroy) doomed.push_back(c.get());
+            if (doomed.empty()) continue;
+            for (Component* c : doomed) {
+                if (auto* b = dynamic_cast<Behaviour*>(c)) {
                     if (!b->m_destroyNotified && !o->m_isTemplate) {
                         b->m_destroyNotified = true;
                         b->OnDestroy();
                     }
+                    b->StopAllSequences();
                     std::erase(m_behaviours, b);
                 }
                 if (!o->m_isTemplate) c->OnDetaching();
             }
-            std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return c->m_pendingDestroy; });
+            std::erase_if(o->m_components, [](const std::unique_ptr<Component>& c) { return c->m_pendingDestroy; });
         }
     }
 }
@@ -362,7 +373,8 @@ void World::DispatchTriggerEnter(GameObject& target, Collider& other) {
 }
 
 void World::DispatchTriggerExit(GameObject& target, Collider& other) {
-    if (target.m_pendingDestroy || target.m_isTemplate) return;
+    // A deactivated object has left the volume, but it is not told: it is switched off.
+    if (target.m_pendingDestroy || target.m_isTemplate || !target.activeInHierarchy()) return;
     for (Behaviour* b : target.GetComponents<Behaviour>()) b->OnTriggerExit(other);
 }
 

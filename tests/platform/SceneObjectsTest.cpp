@@ -282,3 +282,25 @@ TEST_F(WorldTest, ActiveFlagsCombineDownTheTree) {
     RunFrames(1);
     EXPECT_EQ(rb->updates, 2);
 }
+
+TEST_F(WorldTest, OnDestroyMayCreateObjectsAndAddComponents) {
+    // A handler that spawns (a farewell label) or adds components while the
+    // world is tearing objects down must not upset the teardown.
+    struct Spawner : Behaviour {
+        PL_COMPONENT(Spawner)
+    public:
+        void OnDestroy() override {
+            for (int i = 0; i < 50; ++i) world().CreateGameObject("farewell")->AddComponent<Recorder>();
+            gameObject().AddComponent<Recorder>();
+        }
+    };
+    GameObject* a = world.CreateGameObject("a");
+    a->AddComponent<Spawner>();
+    auto* lone = world.CreateGameObject("b")->AddComponent<Spawner>();
+    RunFrames(1);
+    world.Destroy(a);
+    world.Destroy(lone);  // the component alone
+    RunFrames(2);
+    EXPECT_EQ(world.Find("a"), nullptr);
+    EXPECT_EQ(world.FindGameObjectsWithTag("Untagged").size(), 101u);  // b and the farewells
+}

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowFrontEnd.h"
 #include "platform/Log.h"
 #include "platform/PrefsCommand.h"
 
@@ -38,11 +39,12 @@ int RunApp(const std::vector<std::string>& args) {
             return pl::RunPrefsCommand(options.prefsArgs, ResolveDataDir(options), std::cout, std::cerr);
         case AppMode::Headless:
             OpenLogFile(ResolveDataDir(options));
+            // A picture needs GL: a hidden window draws it, at the fixed frame time.
+            if (options.screenshotFile) return RunWindow(options, std::cerr);
             return RunHeadless(options, std::cerr);
         case AppMode::Window:
             OpenLogFile(ResolveDataDir(options));
-            std::cerr << "parkline: this build has no window front end yet; use --headless\n";
-            return 1;
+            return RunWindow(options, std::cerr);
     }
     return 2;
 }

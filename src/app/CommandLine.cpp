@@ -29,13 +29,27 @@ bool ParseFloat(const std::string& text, float lo, float hi, float& out) {
     return true;
 }
 
+// "1280x720": both sides within what a window or a screenshot can be.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), 64, 16384, w) || !ParseInt(text.substr(x + 1), 64, 16384, h)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
     return "usage:\n"
-           "  parkline [--scene N] [--mode M] [--touch] [--data-dir DIR]\n"
+           "  parkline [--scene N] [--mode M] [--touch] [--data-dir DIR] [--size WxH] [--fullscreen]\n"
+           "           [--quality Q] [--demo] [--screenshot FILE [--at-frame K]]\n"
            "  parkline --headless --scene N [--mode M] [--frames F] [--dt S] [--input FILE]\n"
            "           [--dump FILE] [--dump-every K] [--data-dir DIR] [--seed S] [--touch]\n"
+           "  parkline --headless --screenshot FILE [--at-frame K] [--size WxH] [--scene N] [--demo]\n"
+           "           [--quality Q] [--dt S] [--input FILE] [--data-dir DIR] [--seed S] [--touch]\n"
            "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
            "                 set-string KEY V | delete KEY\n"
            "  parkline --help | --version\n";
@@ -56,6 +70,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         i = 1;
     }
     bool sawHeadless = false;
+    bool sawAtFrame = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -83,7 +98,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--touch") {
             o.touch = true;
         } else if (a == "--scene") {
-            if (!value(v) || !ParseInt(v, 0, 11, n)) return fail("--scene needs a scene number 0 to 11");
+            if (!value(v) || !ParseInt(v, 0, 999, n)) return fail("--scene needs a scene number (0 to 11, or a test scene)");
             o.scene = static_cast<int>(n);
         } else if (a == "--mode") {
             if (!value(v) || !ParseInt(v, 0, 2, n)) return fail("--mode needs a game mode 0 to 2");
@@ -110,11 +125,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(v) || !ParseInt(v, 0, std::numeric_limits<long long>::max(), n)) return fail("--seed needs a whole number");
             o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
+                return fail("--size needs WIDTHxHEIGHT, each 64 to 16384, like 1280x720");
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            o.screenshotFile = v;
+        } else if (a == "--at-frame") {
+            if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--at-frame needs a frame number 0 to 100000000");
+            o.screenshotFrame = static_cast<int>(n);
+            sawAtFrame = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--quality") {
+            if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a graphics quality level 0 to 5");
+            o.quality = static_cast<int>(n);
         } else {
             return fail("unknown argument \"" + a + "\"");
         }
     }
     if (o.mode == AppMode::Window && sawHeadless) o.mode = AppMode::Headless;
+    if (sawAtFrame && !o.screenshotFile) return fail("--at-frame needs --screenshot FILE");
+    // A headless screenshot runs through the window front end, which writes no dump.
+    if (o.mode == AppMode::Headless && o.screenshotFile && o.dumpFile)
+        return fail("--screenshot and --dump cannot be combined; run them as two commands");
+    if (o.mode == AppMode::Headless && o.demo && !o.screenshotFile)
+        return fail("--demo needs the window or --screenshot FILE");
     if (o.dumpEvery > 0 && !o.dumpFile) return fail("--dump-every needs --dump FILE");
     if (o.mode == AppMode::Prefs && o.prefsArgs.empty()) return fail("prefs needs a command");
     r.ok = true;

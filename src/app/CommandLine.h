@@ -23,6 +23,16 @@ struct AppOptions {
     uint64_t seed = 1;
     bool touch = false;
     std::vector<std::string> prefsArgs;  // after "prefs"
+
+    // The window (and the hidden one of a headless screenshot).
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    // Save a picture of frame `screenshotFrame` (counted from 0) and quit.
+    std::optional<std::filesystem::path> screenshotFile;
+    int screenshotFrame = 0;
+    bool demo = false;               // the renderer's demo scene instead of the scene's content
+    std::optional<int> quality;      // graphics quality level 0..5 for this run
 };
 
 struct ParseResult {

@@ -15,13 +15,27 @@ GameSession::GameSession(const AppOptions& options)
     m_world->random().Seed(options.seed);
     m_world->SetPrefs(m_prefs.get());
     m_world->SetService<LaunchSettings>(&m_launch);
+    m_physics.Install(*m_world);
+    // Sound sources keep time without a device, so headless runs play the
+    // same; only a window run opens the sound card (OpenAudio).
+    m_world->SetService<pl::AudioSystem>(&m_audio);
+    m_gui = std::make_unique<pl::Gui>(*m_world);
+    m_gui->SetBackend(&m_guiRecorder);
+    m_world->SetService<pl::Gui>(m_gui.get());
+    m_headlessGuiFrame = std::make_unique<pl::GuiFrameRenderer>(*m_gui, nullptr);
     m_engine = std::make_unique<pl::Engine>(*m_world);
+    m_engine->SetFixedStepSystem(&m_physics);
     RegisterScenes(*m_world);
 }
 
 GameSession::~GameSession() {
     m_engine.reset();
+    m_headlessGuiFrame.reset();
+    m_world->SetService<pl::Gui>(nullptr);
+    m_gui.reset();
     m_world.reset();
 }
+
+void GameSession::OpenAudio() { m_audio.Open(); }
 
 }  // namespace parkline

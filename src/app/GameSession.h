@@ -6,7 +6,11 @@
 
 #include "app/CommandLine.h"
 #include "content/SceneTable.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Gui.h"
+#include "platform/GuiRecorder.h"
+#include "platform/Physics.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 
@@ -18,17 +22,31 @@ public:
     ~GameSession();
 
     pl::World& world() { return *m_world; }
+    pl::PhysicsWorld& physics() { return m_physics; }
+    pl::AudioSystem& audio() { return m_audio; }
+    pl::Gui& gui() { return *m_gui; }
+    // What the GUI pass drew when no window backend is installed (headless runs).
+    pl::GuiRecorder& guiRecorder() { return m_guiRecorder; }
+    // Brackets the GUI pass when nothing draws: headless runs hand it to the engine.
+    pl::FrameRenderer& headlessGuiFrame() { return *m_headlessGuiFrame; }
     pl::Engine& engine() { return *m_engine; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
     LaunchSettings& launch() { return m_launch; }
+    // Opens the sound device (silent, with one log line, when there is none).
+    void OpenAudio();
 
 private:
     std::filesystem::path m_dataDir;
     LaunchSettings m_launch;
     std::unique_ptr<pl::PrefsStore> m_prefs;
+    pl::PhysicsWorld m_physics;
+    pl::AudioSystem m_audio;
     // Services outlive the world's objects: the world is declared after them,
     // so it is torn down first.
     std::unique_ptr<pl::World> m_world;
+    pl::GuiRecorder m_guiRecorder;
+    std::unique_ptr<pl::Gui> m_gui;
+    std::unique_ptr<pl::GuiFrameRenderer> m_headlessGuiFrame;
     std::unique_ptr<pl::Engine> m_engine;
 };
 

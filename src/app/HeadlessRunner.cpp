@@ -52,6 +52,11 @@ int RunHeadless(const AppOptions& options, std::ostream& err) {
     pl::World& world = session.world();
     pl::Engine& engine = session.engine();
     engine.SetInputSource(&script);
+    engine.SetRenderer(&session.headlessGuiFrame());
+    if (!world.IsLoadableScene(options.scene)) {
+        err << "there is no scene " << options.scene << '\n';
+        return 2;
+    }
     world.LoadSceneNow(options.scene);
 
     const bool lines = options.dumpEvery > 0;

@@ -267,8 +267,13 @@ void World::RegisterScene(int number, SceneBuilder builder) { m_scenes[number] =
 
 bool World::HasScene(int number) const { return m_scenes.count(number) > 0; }
 
+bool World::IsLoadableScene(int number) const {
+    if (number >= 0 && number < kSceneCount) return true;
+    return number >= kSceneCount && number <= kMaxSceneNumber && HasScene(number);
+}
+
 void World::LoadScene(int number) {
-    if (number < 0 || number >= kSceneCount) {
+    if (!IsLoadableScene(number)) {
         Log::Error(Str("there is no scene ", number));
         return;
     }
@@ -283,7 +288,7 @@ void World::ApplyPendingSceneLoad() {
 }
 
 void World::LoadSceneNow(int number) {
-    if (number < 0 || number >= kSceneCount) {
+    if (!IsLoadableScene(number)) {
         Log::Error(Str("there is no scene ", number));
         return;
     }

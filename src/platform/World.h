@@ -25,6 +25,7 @@ class PrefsStore;
 class World : public SequenceClock {
 public:
     static constexpr int kSceneCount = 12;  // 0 menu, 1..10 maps, 11 custom park
+    static constexpr int kMaxSceneNumber = 999;  // numbers above 11: development and test scenes
     using SceneBuilder = std::function<void(World&)>;
 
     World();
@@ -69,8 +70,10 @@ public:
     // ---- scenes ----
     void RegisterScene(int number, SceneBuilder builder);
     bool HasScene(int number) const;
+    bool IsLoadableScene(int number) const;
     // Takes effect at the end of the frame: every scene object not kept with
-    // DontDestroyOnLoad is destroyed, then the new scene is built.
+    // DontDestroyOnLoad is destroyed, then the new scene is built. The game's
+    // scenes are 0..11; higher numbers up to kMaxSceneNumber must be registered.
     void LoadScene(int number);
     // Loads at once (start-up, tests).
     void LoadSceneNow(int number);

@@ -40,7 +40,7 @@ TEST(CommandLine, DefaultsAndOtherModes) {
 TEST(CommandLine, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--scene"},
-        {"--scene", "12"},
+        {"--scene", "1000"},
         {"--scene", "-1"},
         {"--scene", "3x"},
         {"--mode", "3"},

@@ -131,9 +131,13 @@ TEST_F(HeadlessRun, ReportsBadInputAndBadArguments) {
     r = Run("--headless --scene 0 --dump " + (dir / "no" / "such" / "folder" / "x.json").string() + Data());
     EXPECT_EQ(r.exitCode, 1);
 
-    r = Run("--headless --scene 99" + Data());
+    r = Run("--headless --scene 1000" + Data());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("usage"), std::string::npos);
+
+    r = Run("--headless --scene 99" + Data());  // a test-scene number nothing registered
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("there is no scene 99"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, PrefsCommandEditsTheProfileTheGameReads) {

@@ -1,0 +1,75 @@
+#pragma once
+// Input from SDL: the keyboard, the mouse as the primary pointer (and, in a
+// touch build, as one touch), touch screens and the accelerometer. The
+// window hands it every input event it polls; the engine collects what has
+// queued up once per frame.
+//
+// Positions are drawable pixels from the bottom-left, the frame of the GUI
+// and of Camera::ScreenPointToRay; SDL reports the mouse in window
+// coordinates from the top-left, which differ on high-DPI screens.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/Input.h"
+
+union SDL_Event;
+struct _SDL_Sensor;
+
+namespace pl {
+
+// How the screen is turned against the device's natural (portrait) pose.
+enum class ScreenOrientation { Portrait, Landscape, LandscapeFlipped, PortraitFlipped };
+
+class SdlInputSource : public InputSource {
+public:
+    // mouseAsTouch: the mouse is also reported as a touch (touch builds on a desktop).
+    explicit SdlInputSource(bool mouseAsTouch = false);
+    ~SdlInputSource() override;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    // Window size (SDL's mouse units) and drawable size (pixels).
+    void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    void SetOrientation(ScreenOrientation o) { m_orientation = o; }
+    // Opens the first accelerometer SDL knows of; false (quietly) when there is none.
+    bool OpenAccelerometer();
+
+    void HandleEvent(const SDL_Event& event);
+    void Collect(int frame, std::vector<InputEvent>& out) override;
+    // Forgets held mouse buttons and fingers whose releases will never come
+    // (the window lost focus); pair with Input::Reset.
+    void Reset();
+
+    static std::optional<KeyCode> KeyFromScancode(int sdlScancode);
+    // Device acceleration in m/s^2 (SDL's sensor axes) to the game's tilt:
+    // units of gravity, x along the screen's width to the right, y up the
+    // screen, and -1 on z for a device lying flat, screen up.
+    static Vector3 TiltFromSensor(const float data[3], ScreenOrientation orientation);
+
+    int liveTouches() const { return static_cast<int>(m_fingers.size()) + (m_mouseTouch ? 1 : 0); }
+
+private:
+    struct Finger {
+        int64_t touchDevice = 0;
+        int64_t sdlFinger = 0;
+        int id = 0;
+    };
+    Vector2 MousePixels(int x, int y) const;
+    Vector2 NormalizedPixels(float x, float y) const;
+    int FreeTouchId() const;
+    void Push(InputEvent e) { m_queue.push_back(e); }
+
+    bool m_mouseAsTouch;
+    std::vector<InputEvent> m_queue;
+    std::vector<Finger> m_fingers;
+    bool m_mouseHeld = false;
+    std::optional<int> m_mouseTouch;  // the touch id the mouse holds
+    int m_windowW = 1, m_windowH = 1, m_drawableW = 1, m_drawableH = 1;
+    ScreenOrientation m_orientation = ScreenOrientation::Landscape;
+    _SDL_Sensor* m_accelerometer = nullptr;
+    int32_t m_accelerometerId = -1;
+    bool m_sensorSubsystem = false;
+};
+
+}  // namespace pl

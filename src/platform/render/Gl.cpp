@@ -1,0 +1,33 @@
+#include "platform/render/Gl.h"
+
+#include <set>
+
+#include "platform/Log.h"
+
+namespace pl::gl {
+
+const char* ShaderPrefix() {
+    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+}
+
+bool CheckError(const char* where) {
+    GLenum e = glGetError();
+    if (e == GL_NO_ERROR) return true;
+    // Drain the queue so one fault is reported once, not at every later check.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // A fault of the driver repeats every frame; the log needs it once per place.
+    static std::set<std::string> reported;
+    if (reported.insert(where).second) Log::Error(Str("OpenGL error 0x", std::hex, e, " at ", where));
+    return false;
+}
+
+std::string Describe() {
+    auto str = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return "OpenGL " + str(GL_VERSION) + ", " + str(GL_RENDERER);
+}
+
+}  // namespace pl::gl

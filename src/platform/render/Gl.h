@@ -1,0 +1,21 @@
+#pragma once
+// The one place that includes the OpenGL headers (through epoxy, which loads
+// the functions of whatever context is current). Only files in render/ and
+// the window include it, so the rest of the engine builds without GL.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace pl::gl {
+
+// Shaders are written for OpenGL 3.3 core and kept to what OpenGL ES 3.0 also
+// has; this prefix is the only difference between the two.
+const char* ShaderPrefix();
+
+// False when GL reported an error; logged the first time at each `where`.
+bool CheckError(const char* where);
+
+// "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ..." for the log.
+std::string Describe();
+
+}  // namespace pl::gl

@@ -6,6 +6,8 @@
 
 #include "content/DemoPanel.h"
 #include "content/DemoSpinner.h"
+#include "platform/AudioSource.h"
+#include "platform/SoundSynth.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/MeshRenderer.h"
@@ -339,7 +341,9 @@ void BuildDemoScene(pl::World& world) {
     pl::Camera* cam = camObj->AddComponent<pl::Camera>();
     cam->fieldOfView = 55.0f;
     cam->farClipPlane = 500.0f;
-    camObj->AddComponent<DemoPanel>();
+    auto* panel = camObj->AddComponent<DemoPanel>();
+    panel->speaker = camObj->AddComponent<pl::AudioSource>();
+    panel->clips = pl::SoundSynth::MakeAll().all();
 
     pl::GameObject* sunObj = world.CreateGameObject("Directional light");
     sunObj->transform().SetEulerAngles({48.0f, 58.0f, 0.0f});
@@ -392,7 +396,9 @@ void BuildDemoScene(pl::World& world) {
         Place(world, "RailPost", Box({0.08f, 0.55f, 0.08f}, 1.0f, "DemoPost"), metalMat, {-8.0f, 0.275f, z});
     pl::GameObject* ball =
         Place(world, "Ball", Ball(0.8f, Color{1.0f, 0.78f, 0.12f, 1.0f}), plainMat, {1.6f, 0.8f, 2.8f});
-    ball->AddComponent<DemoSpinner>()->degreesPerSecond = 35.0f;
+    panel->spinner = ball->AddComponent<DemoSpinner>();
+    panel->spinner->degreesPerSecond = 35.0f;
+    panel->picture = plywood.albedo;
 
     // Low-poly trees round the park.
     MeshPtr trunk = Prism(6, 0.18f, 0.14f, 0.0f, 1.2f, Color{0.47f, 0.32f, 0.20f, 1.0f}, "DemoTrunk");

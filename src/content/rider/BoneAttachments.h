@@ -1,0 +1,47 @@
+#pragma once
+// Keeps the visible pieces of one rider part (a shirt, the head, the bike
+// frame) on the bones they belong to.
+//
+// Why: the customization items must be direct children of the model (the
+// menu switches them by name, the rag doll is dressed by name), while their
+// shapes must move with the skeleton. And nothing visible may hang below
+// "rig/root": the fall copies the pose bone for bone between two depth-first
+// lists that must stay equal. So each part is a child of the model carrying
+// this behaviour, its pieces are its own children, and every frame each
+// piece is put where its bone is, at a fixed offset in the bone's space.
+//
+// When it runs: LateUpdate, after the Animator has posed the bones (between
+// the timed sequences and LateUpdate) and after physics has moved a rag
+// doll's bones; the renderer draws after it. An inactive part (an item not
+// worn) does not run. Apply() places the pieces at once (the builders call
+// it, so a fresh copy looks right before its first frame).
+// It touches only the transforms of its own pieces.
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Transform.h"
+
+namespace parkline {
+
+class BoneAttachments : public pl::Behaviour {
+    PL_COMPONENT(BoneAttachments)
+public:
+    // Parallel lists, one entry per piece. Instantiate points the copies'
+    // references at the copied pieces and bones.
+    std::vector<pl::Ref<pl::Transform>> pieces;
+    std::vector<pl::Ref<pl::Transform>> bones;
+    std::vector<pl::Vector3> offsetPositions;  // in the bone's space
+    std::vector<pl::Quaternion> offsetRotations;
+
+    void Add(pl::Transform& piece, pl::Transform& bone, pl::Vector3 offsetPosition = {},
+             pl::Quaternion offsetRotation = pl::Quaternion::identity());
+    // Puts every piece on its bone; pieces or bones that are gone are skipped.
+    void Apply();
+
+    void LateUpdate() override { Apply(); }
+    void Reflect(pl::FieldVisitor& v) override;
+};
+
+}  // namespace parkline

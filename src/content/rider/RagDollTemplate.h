@@ -1,0 +1,50 @@
+#pragma once
+// The rag-doll template "RagDollPfb": the rider's skeleton with rigid bodies
+// and character joints, the bike as one body, and the same visible parts as
+// the rider model, all switched off until the fall dresses the copy.
+//
+//   RagDollPfb                  layer kRagDollLayer
+//     rig/root/...              the skeleton, bone for bone as on the model, so
+//                               both depth-first lists match one for one
+//     rig/Bike                  Rigidbody + colliders (layer kRagDollBikeLayer)
+//       Bike                    takes the model's "rig/Bike" pose
+//         WheelRear, Cranks...  as on the model
+//         Steer                 takes the model's "rig/Steer" pose
+//     Head, Body, BikeParts, items   inactive; the parts follow these bones
+//
+// Bodies: hips, chest (carrying spine and neck), head, upper arms, forearms
+// (with the hands), thighs, shins (with the feet). Joints tie each to the
+// body above: cone-twist at the spine, neck, shoulders and hips, hinges
+// (twist about the joint's bend axis) at the elbows and knees. A joint's
+// rest pose is the pose it is built in, that is the rider's pose the fall
+// copies onto the bones, so the limits are ranges around that pose.
+#include "content/rider/RiderMaterials.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Rigidbody.h"
+#include "platform/World.h"
+
+namespace parkline {
+
+inline constexpr const char* kRagDollTemplateName = "RagDollPfb";
+inline constexpr const char* kRagDollBikeVisualPath = "rig/Bike/Bike";
+inline constexpr const char* kRagDollSteerPath = "rig/Bike/Bike/Steer";
+
+// Masses of the bodies, kilograms: a 70 kg rider and an 11 kg bike.
+inline constexpr float kRagDollBikeMass = 11.0f;
+
+struct RagDollTemplateParts {
+    pl::Ref<pl::GameObject> root;
+    pl::Ref<pl::Transform> eyes;  // "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes"
+    pl::Ref<pl::Rigidbody> bike;  // on "rig/Bike"
+    int bodyCount = 0;
+    int jointCount = 0;
+
+    bool ok() const { return root != nullptr; }
+};
+
+// Null root (one log line) when the skeleton cannot be loaded. `materials`
+// null uses SharedRiderMaterials().
+RagDollTemplateParts BuildRagDollTemplate(pl::World& world, const RiderMaterials* materials = nullptr);
+
+}  // namespace parkline

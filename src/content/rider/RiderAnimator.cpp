@@ -1,0 +1,23 @@
+#include "content/rider/RiderAnimator.h"
+
+#include <mutex>
+
+#include "platform/AnimatorJson.h"
+
+namespace parkline {
+
+std::filesystem::path DefaultRiderGraphPath() {
+    return std::filesystem::path(PARKLINE_DATA_DIR) / "rider" / "graph.json";
+}
+
+std::shared_ptr<const pl::AnimatorController> RiderAnimatorController() {
+    static std::once_flag once;
+    static std::shared_ptr<const pl::AnimatorController> cached;
+    std::call_once(once, [] {
+        pl::AnimatorLoadResult r = pl::LoadAnimatorControllerFile(DefaultRiderGraphPath());
+        cached = r.controller;  // the loader has logged the reason when it is null
+    });
+    return cached;
+}
+
+}  // namespace parkline

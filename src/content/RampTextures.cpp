@@ -275,8 +275,8 @@ pl::TexturePtr NormalMapFromHeights(const std::vector<float>& heights, int size,
             float len = std::sqrt(dx * dx + dy * dy + 1.0f);
             uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
             p[0] = Byte((-dx / len) * 0.5f + 0.5f);
-            // Green leans towards the top of the picture, against the rows.
-            p[1] = Byte((dy / len) * 0.5f + 0.5f);
+            // Green leans along +v, down the rows, as the materials read it.
+            p[1] = Byte((-dy / len) * 0.5f + 0.5f);
             p[2] = Byte((1.0f / len) * 0.5f + 0.5f);
             p[3] = 255;
         }

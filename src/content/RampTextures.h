@@ -6,8 +6,8 @@
 // built from the same height field.
 //
 // Normal maps follow the renderer's "_BumpMap": red along +u (columns to the
-// right), green towards the top of the picture (against v, which grows down
-// the rows as the texture is stored), blue out of the surface; each channel
+// right), green along +v (down the rows, as the texture is stored), blue out
+// of the surface; each channel
 // maps -1..1 to 0..255.
 #include <cstdint>
 #include <string>

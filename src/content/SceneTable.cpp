@@ -1,5 +1,7 @@
 #include "content/SceneTable.h"
 
+#include "content/maps/TestPark.h"
+
 namespace parkline {
 
 namespace {
@@ -10,6 +12,9 @@ void BuildMenuScene(pl::World&) {
 
 }  // namespace
 
-void RegisterScenes(pl::World& world) { world.RegisterScene(0, BuildMenuScene); }
+void RegisterScenes(pl::World& world) {
+    world.RegisterScene(0, BuildMenuScene);
+    world.RegisterScene(kTestParkScene, BuildTestParkScene);
+}
 
 }  // namespace parkline

@@ -36,7 +36,8 @@ public:
     // ---- objects ----
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     // A template: an object tree kept out of the scene, to be copied by Instantiate.
-    // Templates survive scene loads.
+    // A scene's templates go with the scene, like its objects, unless kept
+    // with DontDestroyOnLoad (scene builders make their templates afresh).
     GameObject* CreateTemplate(std::string name, Transform* parent = nullptr);
     // Deep copy of `original` and its children with all components; behaviours copy
     // their fields, and references into the copied tree are pointed at the copies.

@@ -184,9 +184,8 @@ TEST(RampTextures, NormalMapsHoldUnitNormalsOutOfTheSurface) {
     }
 }
 
-// The convention: red leans against a rise to the right, green against a
-// rise towards the top of the picture (so with a rise down the rows), both
-// computed across the wrap.
+// The convention the materials read: red leans against a rise to the right
+// (+u), green against a rise down the rows (+v), both computed across the wrap.
 TEST(RampTextures, NormalMapsFollowTheirHeightsAcrossTheEdges) {
     const int n = 32;
     const float tau = 2.0f * pl::Mathf::PI;
@@ -207,7 +206,7 @@ TEST(RampTextures, NormalMapsFollowTheirHeightsAcrossTheEdges) {
                 (0.1f * std::cos(tau * (y + 1) / n) - 0.1f * std::cos(tau * (y - 1) / n)) * 0.5f * strength;
             float len = std::sqrt(dx * dx + dy * dy + 1.0f);
             EXPECT_NEAR(c.r * 2.0f - 1.0f, -dx / len, 0.01f) << x << "," << y;
-            EXPECT_NEAR(c.g * 2.0f - 1.0f, dy / len, 0.01f) << x << "," << y;
+            EXPECT_NEAR(c.g * 2.0f - 1.0f, -dy / len, 0.01f) << x << "," << y;
             EXPECT_NEAR(c.b * 2.0f - 1.0f, 1.0f / len, 0.01f) << x << "," << y;
         }
     }

@@ -1,0 +1,134 @@
+// Building a checked map document into the active scene.
+#include "content/maps/MapLoader.h"
+#include "content/maps/Surroundings.h"
+#include "platform/Camera.h"
+
+namespace parkline {
+
+namespace {
+
+// The piece's parameters of type T, or T's defaults when it holds others.
+template <typename T>
+T ParamsOf(const PieceSpec& piece) {
+    const T* p = std::get_if<T>(&piece.params);
+    return p ? *p : T{};
+}
+
+CopingValues Merge(CopingValues v, const CopingOverride& o) {
+    if (o.layer)
+        v.layer = *o.layer;
+    if (o.AmICorner)
+        v.AmICorner = *o.AmICorner;
+    if (o.CornerAngle)
+        v.CornerAngle = *o.CornerAngle;
+    return v;
+}
+
+RailValues Merge(RailValues v, const RailOverride& o) {
+    if (o.RailWidth)
+        v.RailWidth = *o.RailWidth;
+    if (o.RightSideOnly)
+        v.RightSideOnly = *o.RightSideOnly;
+    return v;
+}
+
+pl::GameObject* BuildPiece(pl::World& world, const PieceSpec& piece) {
+    PieceObjectSpec spec;
+    spec.name = piece.name;
+    spec.position = piece.position;
+    spec.rotation = pl::Quaternion::Euler(piece.euler);
+    spec.layer = piece.layer;
+    spec.tag = piece.tag;
+
+    if (IsVolumeKind(piece.kind)) {
+        const VolumeKind kind =
+            piece.kind == PieceKind::RespawnVolume ? VolumeKind::Respawn : VolumeKind::DropIn;
+        return BuildVolume(world, kind, ParamsOf<VolumeParams>(piece).size, spec);
+    }
+    if (piece.kind == PieceKind::Marking) {
+        const MarkingParams m = ParamsOf<MarkingParams>(piece);
+        return BuildMarking(world, m.width, m.length, m.color, spec);
+    }
+
+    const rampkit::PieceGeometry geometry = MakePieceGeometry(piece);
+    if (IsLooseKind(piece.kind)) {
+        spec.look = PieceLook::VertexColored;
+        return BuildLooseObject(world, geometry, piece.mass, spec);
+    }
+    spec.look = piece.kind == PieceKind::Ground ? PieceLook::Floor : PieceLook::Ramp;
+    spec.copingsOwnSideOnly = piece.kind == PieceKind::Spine;
+    for (size_t i = 0; i < geometry.copings.size(); ++i) {
+        CopingValues v = DefaultCopingValues(geometry.copings[i]);
+        spec.copings.push_back(i < piece.copings.size() ? Merge(v, piece.copings[i]) : v);
+    }
+    for (size_t i = 0; i < geometry.rails.size(); ++i) {
+        RailValues v = DefaultRailValues(geometry.rails[i]);
+        spec.rails.push_back(i < piece.rails.size() ? Merge(v, piece.rails[i]) : v);
+    }
+    return BuildPieceObject(world, geometry, spec);
+}
+
+pl::GameObject* BuildSkateParent(pl::World& world, const std::array<SkateSpotSpec, kSkateSpotCount>& spots) {
+    pl::GameObject* parent = world.CreateGameObject("SKATE-Parent");
+    for (const SkateSpotSpec& spot : spots) {
+        pl::GameObject* marker = world.CreateGameObject(spot.name, &parent->transform());
+        marker->transform().SetPosition(spot.position);
+        marker->transform().SetEulerAngles(spot.euler);
+    }
+    // S-K-A-T-E hook: SkateParentScript goes on `parent` with SkateSpots = the
+    // four markers in order, and SKATEScript on each marker with Trick1 ..
+    // Trick5 = spot.tricks; they arrive with the S-K-A-T-E mode.
+    return parent;
+}
+
+void BuildOverviewCamera(pl::World& world, const CameraSpec& spec) {
+    pl::GameObject* o = world.CreateGameObject("Main Camera");
+    o->tag = "MainCamera";
+    o->transform().SetPosition(spec.position);
+    o->transform().LookAt(spec.lookAt);
+    auto* camera = o->AddComponent<pl::Camera>();
+    camera->fieldOfView = spec.fieldOfView;
+    camera->farClipPlane = 2000.0f;
+}
+
+}  // namespace
+
+MapBuildResult BuildMap(pl::World& world, const MapDocument& map) {
+    MapBuildResult result;
+    BuildSurroundings(world, map.surroundings);
+    result.pieces.reserve(map.pieces.size());
+    for (const PieceSpec& piece : map.pieces)
+        result.pieces.push_back(BuildPiece(world, piece));
+
+    result.spawn = world.CreateGameObject("SpawnPos");
+    result.spawn->transform().SetPosition(map.spawnPosition);
+    result.spawn->transform().SetEulerAngles(map.spawnEuler);
+    if (map.skate)
+        result.skateParent = BuildSkateParent(world, *map.skate);
+    if (map.camera)
+        BuildOverviewCamera(world, *map.camera);
+    result.ok = true;
+    return result;
+}
+
+MapBuildResult BuildMapFromJson(pl::World& world, std::string_view text, std::string_view sourceName) {
+    MapParseResult parsed = ParseMapDocument(text, sourceName);
+    if (!parsed.ok()) {
+        MapBuildResult result;
+        result.error = parsed.error;
+        return result;
+    }
+    return BuildMap(world, *parsed.map);
+}
+
+MapBuildResult LoadMap(pl::World& world, const std::filesystem::path& file) {
+    MapParseResult parsed = ReadMapFile(file);
+    if (!parsed.ok()) {
+        MapBuildResult result;
+        result.error = parsed.error;
+        return result;
+    }
+    return BuildMap(world, *parsed.map);
+}
+
+}  // namespace parkline

@@ -1,5 +1,6 @@
 #include "content/SceneTable.h"
 
+#include "content/RiderLauncher.h"
 #include "content/maps/TestPark.h"
 
 namespace parkline {
@@ -14,7 +15,8 @@ void BuildMenuScene(pl::World&) {
 
 void RegisterScenes(pl::World& world) {
     world.RegisterScene(0, BuildMenuScene);
-    world.RegisterScene(kTestParkScene, BuildTestParkScene);
+    // Maps start with the rider at "SpawnPos" until the run manager does it.
+    world.RegisterScene(kTestParkScene, WithRiderAtSpawn(BuildTestParkScene));
 }
 
 }  // namespace parkline

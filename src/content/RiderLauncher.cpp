@@ -1,0 +1,188 @@
+#include "content/RiderLauncher.h"
+
+#include "camera/SmoothFollow.h"
+#include "content/rider/MainCamTemplate.h"
+#include "content/rider/PlayerTemplate.h"
+#include "content/rider/RagDollTemplate.h"
+#include "content/rider/RiderItems.h"
+#include "content/rider/RiderSkeleton.h"
+#include <cstdlib>
+#include "platform/Gui.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/SoundSynth.h"
+#include "rider/GuiTextScript.h"
+#include "rider/PlayerScript.h"
+#include "rider/SoundScript.h"
+#include "save/PrefKeys.h"
+
+namespace parkline {
+
+namespace {
+
+constexpr const char* kSpawnName = "SpawnPos";
+constexpr const char* kLabelTemplateName = "ptsPrefab";
+
+// Synthesized once per run of the program: every rider shares the clips.
+const pl::SoundSynth::Sounds& RiderSounds() {
+    static const pl::SoundSynth::Sounds sounds = pl::SoundSynth::MakeAll();
+    return sounds;
+}
+
+pl::GameObject* BuildLabelTemplate(pl::World& world) {
+    pl::GameObject* label = world.CreateTemplate(kLabelTemplateName);
+    label->AddComponent<GuiTextScript>();
+    return label;
+}
+
+// The scene's own camera, or a copy of the camera template at the spawn point.
+// The rider's balance meter rides on the camera: a map's own camera gets one too.
+pl::GameObject* CameraFor(pl::World& world, const pl::Transform& spawn) {
+    if (pl::GameObject* cam = world.FindWithTag(kMainCameraTag)) {
+        if (!cam->transform().Find(kBalanceMeterName)) BuildBalanceMeter(world, cam->transform())->SetActive(false);
+        return cam;
+    }
+    MainCamTemplateParts camTemplate = BuildMainCamTemplate(world);
+    if (!camTemplate.ok()) return nullptr;
+    return world.Instantiate(*camTemplate.root, spawn.position(), spawn.rotation());
+}
+
+// The main menu gives the camera settings their defaults the first time it
+// starts; a map launched without it does the same, so the chase camera
+// never starts at distance 0.
+void MakeSureCameraSettings(pl::World& world) {
+    pl::PrefsStore* prefs = world.prefs();
+    if (!prefs || prefs->GetFloat(PrefKeys::CamDistance) != 0.0f) return;
+    prefs->SetFloat(PrefKeys::CamTargetX, 0.0f);
+    prefs->SetFloat(PrefKeys::CamDistance, 2.9f);
+    prefs->SetFloat(PrefKeys::CamHeight, 0.96f);
+    prefs->SetFloat(PrefKeys::CamDamping, 3.0f);
+}
+
+void WireRider(PlayerScript& rider, const PlayerTemplateParts& parts, pl::GameObject& riderCopy,
+               pl::GameObject* ragDollTemplate, pl::GameObject* labelTemplate, const pl::World& world) {
+    // The copy's own children, found by the paths the template gives them.
+    pl::Transform& root = riderCopy.transform();
+    pl::Transform* model = root.Find(kModelPath);
+    pl::Transform* slope = root.Find(kSlopeObjName);
+    rider.Model = model ? &model->gameObject() : nullptr;
+    rider.SlopeObj = slope;
+    rider.EyeTransform = model ? model->Find(kEyesBonePath) : nullptr;
+    for (size_t i = 0; i < rider.UnHoodedShirts.size() && i < UnHoodedShirtNames().size(); ++i) {
+        pl::Transform* shirt = model ? model->Find(UnHoodedShirtNames()[i]) : nullptr;
+        rider.UnHoodedShirts[i] = shirt ? &shirt->gameObject() : nullptr;
+    }
+    rider.GroundMask = parts.groundMask;
+    rider.RagDollPfb = ragDollTemplate;
+    rider.ptsPrefab = labelTemplate;
+
+    rider.TrickStateNames = parts.trickTable.TrickStateNames;
+    rider.TrickNames = parts.trickTable.TrickNames;
+    rider.TrickPoints = parts.trickTable.TrickPoints;
+    rider.IsGrab = parts.trickTable.IsGrab;
+
+    const BalanceMeterPlacements meter = DefaultBalanceMeterPlacements();
+    rider.BalanceMeterPos.assign(meter.pos.begin(), meter.pos.end());
+    rider.BalanceMeterEul.assign(meter.eul.begin(), meter.eul.end());
+
+    const auto* launch = world.service<LaunchSettings>();
+    rider.OnPC = !(launch && launch->touch);
+
+    const pl::Gui* gui = world.service<pl::Gui>();
+    const float w = gui ? gui->screenWidth() : pl::Gui::kDefaultWidth;
+    const float h = gui ? gui->screenHeight() : pl::Gui::kDefaultHeight;
+    const pl::PrefsStore* prefs = world.prefs();
+    const bool buttonSteering = prefs && prefs->GetInt(PrefKeys::ControlWith) == 1;
+    DefaultHudLayout(h > 0.0f ? w / h : 1.0f, buttonSteering, rider.GUIPositions, rider.GUISizes);
+}
+
+}  // namespace
+
+void DefaultHudLayout(float aspect, bool buttonSteering, std::vector<pl::Vector2>& positions,
+                      std::vector<pl::Vector2>& sizes) {
+    const float a = aspect;
+    positions = {
+        {0.02f, 1.0f - 0.3f * a},  {0.75f, 0.5f - 0.07f * a}, {0.75f, 0.5f - 0.15f * a}, {0.75f, 0.5f + 0.07f * a},
+        {0.85f, 0.3f},             {0.85f, 0.5f},             {0.65f, 0.53f},            {0.85f, 0.53f},
+        {0.91f, 0.02f},            {0.32f, 1.0f - 0.14f * a}, {0.0f, 0.01f},             {0.4f, 0.01f},
+        {0.35f, 0.5f},             {0.35f, 0.58f},            {0.35f, 0.65f},            {0.02f, 0.38f},
+    };
+    sizes = {
+        {0.3f, 0.3f},  {0.08f, 0.14f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f},
+        {0.08f, 0.08f}, {0.08f, 0.08f}, {0.07f, 0.07f}, {0.14f, 0.14f}, {0.3f, 0.22f},  {0.2f, 0.08f},
+        {0.25f, 0.08f}, {0.25f, 0.08f}, {0.25f, 0.08f}, {0.2f, 0.08f},
+    };
+    if (buttonSteering) {
+        // The pedal and brake take the flip buttons' places (those only show in the air).
+        positions[1] = {0.75f, 0.6f - 0.07f * a};
+        positions[2] = positions[4] = {0.75f, 0.6f - 0.15f * a};
+        positions[3] = positions[5] = {0.75f, 0.6f + 0.07f * a};
+    }
+}
+
+RiderLaunch LaunchRiderAtSpawn(pl::World& world) {
+    RiderLaunch launch;
+    pl::GameObject* spawn = world.Find(kSpawnName);
+    if (!spawn) {
+        pl::Log::Info(pl::Str("scene ", world.activeScene(), " has no SpawnPos; no rider placed"));
+        return launch;
+    }
+
+    PlayerTemplateOptions options;
+    options.sounds = &RiderSounds();
+    PlayerTemplateParts parts = BuildPlayerTemplate(world, options);
+    if (!parts.ok()) {
+        pl::Log::Error("the rider could not be built; the map runs without him");
+        return launch;
+    }
+    // The sound player on the template, so every copy has its sources wired.
+    if (parts.sounds) {
+        auto* sounds = parts.sounds->AddComponent<SoundScript>();
+        sounds->ClickSound = parts.soundSources[static_cast<size_t>(RiderSound::Click)].get();
+        sounds->SlideSound = parts.soundSources[static_cast<size_t>(RiderSound::Slide)].get();
+        sounds->JumpSound = parts.soundSources[static_cast<size_t>(RiderSound::Jump)].get();
+        sounds->LandSound = parts.soundSources[static_cast<size_t>(RiderSound::Land)].get();
+        sounds->SkidSound = parts.soundSources[static_cast<size_t>(RiderSound::Skid)].get();
+        sounds->ChallengeSound = parts.soundSources[static_cast<size_t>(RiderSound::Challenge)].get();
+        sounds->UseClips(RiderSounds());
+    }
+    ConfigureRiderLayers(world);
+    RagDollTemplateParts ragDoll = BuildRagDollTemplate(world);
+    pl::GameObject* label = BuildLabelTemplate(world);
+
+    const pl::Transform& at = spawn->transform();
+    pl::GameObject* rider = world.Instantiate(*parts.root, at.position(), at.rotation());
+    if (pl::Transform* model = rider->transform().Find(kModelPath)) DressModel(*model, DefaultItemNamesEnabled());
+    if (const char* off = std::getenv("RC_OFF")) {
+        for (auto* mr : rider->GetComponentsInChildren<pl::MeshRenderer>(true)) {
+            std::string path = mr->gameObject().name;
+            for (pl::Transform* t = mr->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+            if (path.find(off) != std::string::npos) mr->enabled = false;
+        }
+    }
+    auto* script = rider->AddComponent<PlayerScript>();
+    WireRider(*script, parts, *rider, ragDoll.root.get(), label, world);
+
+    MakeSureCameraSettings(world);
+    pl::GameObject* cam = CameraFor(world, at);
+    if (cam) {
+        auto* follow = cam->GetComponent<SmoothFollow>();
+        if (!follow) follow = cam->AddComponent<SmoothFollow>();
+        follow->target = &rider->transform();
+    }
+
+    launch.rider = rider;
+    launch.camera = cam;
+    launch.script = script;
+    return launch;
+}
+
+pl::World::SceneBuilder WithRiderAtSpawn(pl::World::SceneBuilder map) {
+    return [map = std::move(map)](pl::World& world) {
+        if (map) map(world);
+        LaunchRiderAtSpawn(world);
+    };
+}
+
+}  // namespace parkline

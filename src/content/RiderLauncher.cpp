@@ -6,9 +6,7 @@
 #include "content/rider/RagDollTemplate.h"
 #include "content/rider/RiderItems.h"
 #include "content/rider/RiderSkeleton.h"
-#include <cstdlib>
 #include "platform/Gui.h"
-#include "platform/MeshRenderer.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/SoundSynth.h"
@@ -40,11 +38,13 @@ pl::GameObject* BuildLabelTemplate(pl::World& world) {
 // The rider's balance meter rides on the camera: a map's own camera gets one too.
 pl::GameObject* CameraFor(pl::World& world, const pl::Transform& spawn) {
     if (pl::GameObject* cam = world.FindWithTag(kMainCameraTag)) {
-        if (!cam->transform().Find(kBalanceMeterName)) BuildBalanceMeter(world, cam->transform())->SetActive(false);
+        if (!cam->transform().Find(kBalanceMeterName))
+            BuildBalanceMeter(world, cam->transform())->SetActive(false);
         return cam;
     }
     MainCamTemplateParts camTemplate = BuildMainCamTemplate(world);
-    if (!camTemplate.ok()) return nullptr;
+    if (!camTemplate.ok())
+        return nullptr;
     return world.Instantiate(*camTemplate.root, spawn.position(), spawn.rotation());
 }
 
@@ -53,7 +53,8 @@ pl::GameObject* CameraFor(pl::World& world, const pl::Transform& spawn) {
 // never starts at distance 0.
 void MakeSureCameraSettings(pl::World& world) {
     pl::PrefsStore* prefs = world.prefs();
-    if (!prefs || prefs->GetFloat(PrefKeys::CamDistance) != 0.0f) return;
+    if (!prefs || prefs->GetFloat(PrefKeys::CamDistance) != 0.0f)
+        return;
     prefs->SetFloat(PrefKeys::CamTargetX, 0.0f);
     prefs->SetFloat(PrefKeys::CamDistance, 2.9f);
     prefs->SetFloat(PrefKeys::CamHeight, 0.96f);
@@ -103,13 +104,25 @@ void DefaultHudLayout(float aspect, bool buttonSteering, std::vector<pl::Vector2
                       std::vector<pl::Vector2>& sizes) {
     const float a = aspect;
     positions = {
-        {0.02f, 1.0f - 0.3f * a},  {0.75f, 0.5f - 0.07f * a}, {0.75f, 0.5f - 0.15f * a}, {0.75f, 0.5f + 0.07f * a},
-        {0.85f, 0.3f},             {0.85f, 0.5f},             {0.65f, 0.53f},            {0.85f, 0.53f},
-        {0.91f, 0.02f},            {0.32f, 1.0f - 0.14f * a}, {0.0f, 0.01f},             {0.4f, 0.01f},
-        {0.35f, 0.5f},             {0.35f, 0.58f},            {0.35f, 0.65f},            {0.02f, 0.38f},
+        {0.02f, 1.0f - 0.3f * a},
+        {0.75f, 0.5f - 0.07f * a},
+        {0.75f, 0.5f - 0.15f * a},
+        {0.75f, 0.5f + 0.07f * a},
+        {0.85f, 0.3f},
+        {0.85f, 0.5f},
+        {0.65f, 0.53f},
+        {0.85f, 0.53f},
+        {0.91f, 0.02f},
+        {0.32f, 1.0f - 0.14f * a},
+        {0.0f, 0.01f},
+        {0.4f, 0.01f},
+        {0.35f, 0.5f},
+        {0.35f, 0.58f},
+        {0.35f, 0.65f},
+        {0.02f, 0.38f},
     };
     sizes = {
-        {0.3f, 0.3f},  {0.08f, 0.14f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f},
+        {0.3f, 0.3f},   {0.08f, 0.14f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f},
         {0.08f, 0.08f}, {0.08f, 0.08f}, {0.07f, 0.07f}, {0.14f, 0.14f}, {0.3f, 0.22f},  {0.2f, 0.08f},
         {0.25f, 0.08f}, {0.25f, 0.08f}, {0.25f, 0.08f}, {0.2f, 0.08f},
     };
@@ -153,14 +166,8 @@ RiderLaunch LaunchRiderAtSpawn(pl::World& world) {
 
     const pl::Transform& at = spawn->transform();
     pl::GameObject* rider = world.Instantiate(*parts.root, at.position(), at.rotation());
-    if (pl::Transform* model = rider->transform().Find(kModelPath)) DressModel(*model, DefaultItemNamesEnabled());
-    if (const char* off = std::getenv("RC_OFF")) {
-        for (auto* mr : rider->GetComponentsInChildren<pl::MeshRenderer>(true)) {
-            std::string path = mr->gameObject().name;
-            for (pl::Transform* t = mr->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
-            if (path.find(off) != std::string::npos) mr->enabled = false;
-        }
-    }
+    if (pl::Transform* model = rider->transform().Find(kModelPath))
+        DressModel(*model, DefaultItemNamesEnabled());
     auto* script = rider->AddComponent<PlayerScript>();
     WireRider(*script, parts, *rider, ragDoll.root.get(), label, world);
 
@@ -168,7 +175,8 @@ RiderLaunch LaunchRiderAtSpawn(pl::World& world) {
     pl::GameObject* cam = CameraFor(world, at);
     if (cam) {
         auto* follow = cam->GetComponent<SmoothFollow>();
-        if (!follow) follow = cam->AddComponent<SmoothFollow>();
+        if (!follow)
+            follow = cam->AddComponent<SmoothFollow>();
         follow->target = &rider->transform();
     }
 
@@ -180,7 +188,8 @@ RiderLaunch LaunchRiderAtSpawn(pl::World& world) {
 
 pl::World::SceneBuilder WithRiderAtSpawn(pl::World::SceneBuilder map) {
     return [map = std::move(map)](pl::World& world) {
-        if (map) map(world);
+        if (map)
+            map(world);
         LaunchRiderAtSpawn(world);
     };
 }

@@ -25,7 +25,8 @@ void TextureField(pl::FieldVisitor& v, const char* name, const pl::TexturePtr& t
 void TextureArrayField(pl::FieldVisitor& v, const char* name, const std::vector<pl::TexturePtr>& textures) {
     std::vector<std::string> shown;
     shown.reserve(textures.size());
-    for (const auto& t : textures) shown.push_back(t ? t->name : std::string());
+    for (const auto& t : textures)
+        shown.push_back(t ? t->name : std::string());
     v.Field(name, shown);
 }
 
@@ -35,11 +36,14 @@ void TextureArrayField(pl::FieldVisitor& v, const char* name, const std::vector<
 // Start sequence
 // ---------------------------------------------------------------------------
 
-void PlayerScript::Start() { StartSequence(StartSteps()); }
+void PlayerScript::Start() {
+    StartSequence(StartSteps());
+}
 
 pl::Sequence PlayerScript::StartSteps() {
     // Step 1: everything the first update needs.
-    if (Model) Anim = Model->GetComponent<pl::Animator>();
+    if (Model)
+        Anim = Model->GetComponent<pl::Animator>();
     FirstPerson = PrefInt(PrefKeys::IsCamFirstPerson) > 0;
     RefreshScreenSize();
     _transform = &transform();
@@ -52,8 +56,10 @@ pl::Sequence PlayerScript::StartSteps() {
     for (size_t i = 0; i < TrickStateNames.size() && i < TrickStates.size(); ++i)
         TrickStates[i] = pl::Animator::StringToHash("Base Layer." + TrickStateNames[i]);
 
-    if (pl::Transform* sounds = transform().Find("Sounds")) Sounds = sounds->gameObject().GetComponent<SoundScript>();
-    if (_rigidbody) _rigidbody->SetCenterOfMass(CenterOfMass);
+    if (pl::Transform* sounds = transform().Find("Sounds"))
+        Sounds = sounds->gameObject().GetComponent<SoundScript>();
+    if (_rigidbody)
+        _rigidbody->SetCenterOfMass(CenterOfMass);
     MenToMap = world().Find(kRunManagerName);
     ControlWith = PrefInt(PrefKeys::ControlWith);
     ToFlyOut = PrefInt(PrefKeys::ToFlyOut);
@@ -65,7 +71,8 @@ pl::Sequence PlayerScript::StartSteps() {
     if (MainCam) {
         if (pl::Transform* meter = MainCam->transform().Find("BalanceMeter")) {
             BalanceMeter = &meter->gameObject();
-            if (pl::Transform* front = meter->Find("BalanceFront")) BalanceFront = &front->gameObject();
+            if (pl::Transform* front = meter->Find("BalanceFront"))
+                BalanceFront = &front->gameObject();
             BalanceMeter->SetActive(false);
         }
     }
@@ -78,13 +85,15 @@ pl::Sequence PlayerScript::StartSteps() {
                 for (pl::MeshRenderer* r : head->gameObject().GetComponentsInChildren<pl::MeshRenderer>(true))
                     r->shadowCastingMode = pl::ShadowCastingMode::ShadowsOnly;
         }
-        for (pl::GameObject* hat : world().FindGameObjectsWithTag("HatTag")) hat->SetActive(false);
+        for (pl::GameObject* hat : world().FindGameObjectsWithTag("HatTag"))
+            hat->SetActive(false);
         if (Model) {
             // A hood would hang in front of the eyes.
             const char* hooded[2] = {"Chest-Hood", "Chest-NewHoodie"};
             for (int i = 0; i < 2; ++i) {
                 pl::Transform* shirt = Model->transform().Find(hooded[i]);
-                if (!shirt || !shirt->gameObject().activeSelf()) continue;
+                if (!shirt || !shirt->gameObject().activeSelf())
+                    continue;
                 shirt->gameObject().SetActive(false);
                 if (i < static_cast<int>(UnHoodedShirts.size()) && UnHoodedShirts[i])
                     UnHoodedShirts[i]->SetActive(true);
@@ -111,12 +120,14 @@ pl::Sequence PlayerScript::StartSteps() {
 
     GetExtraSkills();
 
-    if (auto* audio = world().service<pl::AudioSystem>()) audio->SetMasterVolume(PrefInt(PrefKeys::Mute) == 1 ? 0.0f : 1.0f);
+    if (auto* audio = world().service<pl::AudioSystem>())
+        audio->SetMasterVolume(PrefInt(PrefKeys::Mute) == 1 ? 0.0f : 1.0f);
 }
 
 void PlayerScript::GetExtraSkills() {
     int s[6];
-    for (int k = 0; k < 6; ++k) s[k] = PrefInt(PrefKeys::Skills(k));
+    for (int k = 0; k < 6; ++k)
+        s[k] = PrefInt(PrefKeys::Skills(k));
     JumpPower = 290.0f + 10.0f * static_cast<float>(s[0]);
     SkillsVertAir = 3.0f - 0.11f * static_cast<float>(s[1]);
     SpinSpeed = 300.0f + 15.0f * static_cast<float>(s[2]);
@@ -130,24 +141,28 @@ void PlayerScript::GetExtraSkills() {
 // ---------------------------------------------------------------------------
 
 bool PlayerScript::IsState(int state) {
-    if (!Anim || !Anim->gameObject().activeInHierarchy()) return false;
+    if (!Anim || !Anim->gameObject().activeInHierarchy())
+        return false;
     return Anim->GetCurrentAnimatorStateInfo(0).fullPathHash == state;
 }
 
 bool PlayerScript::IsStateSlide() {
-    if (!Anim || !Anim->gameObject().activeInHierarchy()) return false;
+    if (!Anim || !Anim->gameObject().activeInHierarchy())
+        return false;
     static const int kSlideTag = pl::Animator::StringToHash("Slide");
     return Anim->GetCurrentAnimatorStateInfo(0).tagHash == kSlideTag;
 }
 
 bool PlayerScript::DoingTrick() {
-    if (!Anim) return false;
+    if (!Anim)
+        return false;
     static const int kTrickTag = pl::Animator::StringToHash("Trick");
     return Anim->GetCurrentAnimatorStateInfo(0).tagHash == kTrickTag;
 }
 
 void PlayerScript::HandleSound() {
-    if (!Sounds) return;
+    if (!Sounds)
+        return;
     Sounds->ClickSoundVol(Speed / TopSpeed);
     // Pedalling on the ground drives the hub: no freewheel click.
     Sounds->ClickLoop(!(VerInp == 1.0f && Grounded));
@@ -155,8 +170,10 @@ void PlayerScript::HandleSound() {
 
 float PlayerScript::AngleDir(pl::Vector3 fwd, pl::Vector3 targetDir, pl::Vector3 up) {
     const float d = pl::Vector3::Dot(up, pl::Vector3::Cross(fwd, targetDir));
-    if (d > 0.0f) return 1.0f;
-    if (d < 0.0f) return -1.0f;
+    if (d > 0.0f)
+        return 1.0f;
+    if (d < 0.0f)
+        return -1.0f;
     return 0.0f;
 }
 
@@ -164,7 +181,9 @@ float PlayerScript::AngleDir(pl::Vector3 fwd, pl::Vector3 targetDir, pl::Vector3
 // Helpers
 // ---------------------------------------------------------------------------
 
-pl::Transform& PlayerScript::Root() { return _transform ? *_transform : transform(); }
+pl::Transform& PlayerScript::Root() {
+    return _transform ? *_transform : transform();
+}
 
 void PlayerScript::RefreshScreenSize() {
     if (const pl::Gui* gui = world().service<pl::Gui>()) {
@@ -187,38 +206,53 @@ float PlayerScript::PrefFloat(const std::string& key) const {
 }
 
 void PlayerScript::HideBalanceMeter() {
-    if (BalanceMeter) BalanceMeter->SetActive(false);
+    if (BalanceMeter)
+        BalanceMeter->SetActive(false);
 }
 
 void PlayerScript::SetModelShown(bool shown) {
-    if (!Model) return;
-    for (pl::MeshRenderer* r : Model->GetComponentsInChildren<pl::MeshRenderer>(true)) r->enabled = shown;
+    if (!Model)
+        return;
+    for (pl::MeshRenderer* r : Model->GetComponentsInChildren<pl::MeshRenderer>(true))
+        r->enabled = shown;
 }
 
-void PlayerScript::TurnRoot(float deg) { Root().Rotate(pl::Vector3::up(), deg, pl::Space::Self); }
+void PlayerScript::TurnRoot(float deg) {
+    Root().Rotate(pl::Vector3::up(), deg, pl::Space::Self);
+}
 
 void PlayerScript::SetAnimFloat(const char* name, float v) {
-    if (Anim) Anim->SetFloat(name, v);
+    if (Anim)
+        Anim->SetFloat(name, v);
 }
 void PlayerScript::SetAnimInt(const char* name, int v) {
-    if (Anim) Anim->SetInteger(name, v);
+    if (Anim)
+        Anim->SetInteger(name, v);
 }
 void PlayerScript::SetAnimBool(const char* name, bool v) {
-    if (Anim) Anim->SetBool(name, v);
+    if (Anim)
+        Anim->SetBool(name, v);
 }
 void PlayerScript::PlayAnim(const char* state) {
-    if (Anim) Anim->Play(state);
+    if (Anim)
+        Anim->Play(state);
 }
-int PlayerScript::AnimInt(const char* name) const { return Anim ? Anim->GetInteger(name) : 0; }
+int PlayerScript::AnimInt(const char* name) const {
+    return Anim ? Anim->GetInteger(name) : 0;
+}
 
 void PlayerScript::SetModelLocalYaw(float yaw) {
-    if (Model) Model->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    if (Model)
+        Model->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
 }
 
-float PlayerScript::ModelLocalYaw() const { return Model ? Model->transform().localEulerAngles().y : 0.0f; }
+float PlayerScript::ModelLocalYaw() const {
+    return Model ? Model->transform().localEulerAngles().y : 0.0f;
+}
 
 void PlayerScript::Pending(const char* op) {
-    if (!m_pendingReported.insert(op).second) return;
+    if (!m_pendingReported.insert(op).second)
+        return;
     world().events().Add("riderOpPending", {{"op", op}});
 }
 

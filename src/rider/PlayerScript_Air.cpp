@@ -52,7 +52,8 @@ bool SwappedPose(int pose, int& swapped, bool& fakie) {
 
 void PlayerScript::SwitchDir(bool ground) {
     if (Falling) {
-        if (Model) Model->transform().SetLocalRotation(pl::Quaternion::identity());
+        if (Model)
+            Model->transform().SetLocalRotation(pl::Quaternion::identity());
         RunningFakie = false;
         SetAnimBool("Switch", false);
         return;
@@ -79,15 +80,18 @@ void PlayerScript::SwitchDir(bool ground) {
             SetAnimBool("Switch", true);
             RunningFakie = true;
         }
-        if (FirstPerson) SetCamFirstPerson();
+        if (FirstPerson)
+            SetCamFirstPerson();
         return;
     }
 
     // On a rail the model turns with the root's reversal undone.
-    if (Model) Model->transform().Rotate(pl::Vector3::up(), 180.0f, pl::Space::Self);
+    if (Model)
+        Model->transform().Rotate(pl::Vector3::up(), 180.0f, pl::Space::Self);
     if (Sliding) {
         LockWantedRot += 180;
-        if (LockWantedRot > 360) LockWantedRot -= 360;
+        if (LockWantedRot > 360)
+            LockWantedRot -= 360;
         // A short rail box for a moment, so the turn does not leave the rail's trigger.
         if (pl::Transform* rail = Root().Find("BikeRail"))
             if (auto* box = rail->gameObject().GetComponent<pl::BoxCollider>()) {
@@ -102,11 +106,13 @@ void PlayerScript::SwitchDir(bool ground) {
     }
     int pose = 0;
     bool fakie = false;
-    if (!SwappedPose(AnimInt("Slide"), pose, fakie)) return;
+    if (!SwappedPose(AnimInt("Slide"), pose, fakie))
+        return;
     SetAnimInt("Slide", pose);
     SetAnimBool("Switch", fakie);
     RunningFakie = fakie;
-    if (FirstPerson) SetCamFirstPerson();
+    if (FirstPerson)
+        SetCamFirstPerson();
 }
 
 void PlayerScript::RetOp() {
@@ -138,7 +144,8 @@ void PlayerScript::FlipAdvance() {
     const float m = std::min(1.0f + 0.2f * static_cast<float>(SaltoTimes - 1), 2.0f);
     SaltoRotated += dt * SaltoSpeed * m;
     if (SaltoRotated < 360.0f) {
-        if (SaltoObj) SaltoObj->Rotate(pl::Vector3::right(), dt * SaltoSpeed * m * SaltoDir, pl::Space::Self);
+        if (SaltoObj)
+            SaltoObj->Rotate(pl::Vector3::right(), dt * SaltoSpeed * m * SaltoDir, pl::Space::Self);
     } else if (SaltoDouble) {
         SaltoRotated = 0.0f;
         SaltoDouble = false;
@@ -155,8 +162,10 @@ void PlayerScript::SetTrickVar(int val) {
 
 void PlayerScript::Land() {
     if (Falling) {
-        if (SaltoObj) SaltoObj->SetLocalRotation(pl::Quaternion::identity());
-        if (Model) Model->transform().SetLocalRotation(pl::Quaternion::identity());
+        if (SaltoObj)
+            SaltoObj->SetLocalRotation(pl::Quaternion::identity());
+        if (Model)
+            Model->transform().SetLocalRotation(pl::Quaternion::identity());
         return;
     }
     if (PressTrick || PressingTrick >= 1) {
@@ -165,7 +174,8 @@ void PlayerScript::Land() {
     }
     AllignWithGround();
     ReleaseTrickName();
-    if (Sounds) Sounds->OneSound(SoundScript::kLanding);
+    if (Sounds)
+        Sounds->OneSound(SoundScript::kLanding);
     // The landing's judgement (acceptance angle, sketchy landings, speed
     // changes, crashes) arrives with the air and tricks issue.
     Pending("Land");
@@ -175,7 +185,8 @@ void PlayerScript::Land() {
     WallRideSide = 0;
     SetAnimInt("WallRide", 0);
     ResetSalto();
-    if (FirstPerson) SetCamFirstPerson();
+    if (FirstPerson)
+        SetCamFirstPerson();
     if (Manual == 0) {
         Balance = 0.0f;
         BalanceSpeed = 0.4f;

@@ -20,8 +20,10 @@ constexpr pl::Vector3 kFakieEuler{37.0f, 264.0f, 330.0f};
 
 void PlayerScript::FirstPersonCamSetup() {
     // During a fall the camera belongs to the rag doll.
-    if (Falling || !MainCam) return;
-    if (auto* follow = MainCam->GetComponent<SmoothFollow>()) follow->enabled = false;
+    if (Falling || !MainCam)
+        return;
+    if (auto* follow = MainCam->GetComponent<SmoothFollow>())
+        follow->enabled = false;
     if (EyeTransform) {
         pl::Transform& cam = MainCam->transform();
         cam.SetPosition(EyeTransform->position());
@@ -31,9 +33,11 @@ void PlayerScript::FirstPersonCamSetup() {
 }
 
 void PlayerScript::SetCamFirstPerson() {
-    if (Falling || !MainCam) return;
+    if (Falling || !MainCam)
+        return;
     pl::Transform& cam = MainCam->transform();
-    if (auto* camera = MainCam->GetComponent<pl::Camera>()) camera->fieldOfView = kFirstPersonFov;
+    if (auto* camera = MainCam->GetComponent<pl::Camera>())
+        camera->fieldOfView = kFirstPersonFov;
     cam.SetLocalPosition(kForwardPos);
     cam.SetLocalEulerAngles(kForwardEuler);
     // In the air without a wall ride the forward view stays, even fakie.

@@ -12,7 +12,8 @@ constexpr int kBlinks = 5;
 
 pl::Sequence PlayerScript::Fall(bool rag) {
     // One fall at a time: one rag doll, one fall counted.
-    if (Falling) co_return;
+    if (Falling)
+        co_return;
     world().events().Add("fallRequested", {{"rag", rag}});
 
     SetAnimFloat("Turn", 0.0f);
@@ -23,7 +24,8 @@ pl::Sequence PlayerScript::Fall(bool rag) {
     SetAnimInt("Manual", 0);
     PlayAnim("SitIdle");
     Manual = 0;
-    if (rag) DoRagDoll();
+    if (rag)
+        DoRagDoll();
     ChallengeReset();
     RunningFakie = false;
     HideBalanceMeter();
@@ -34,14 +36,16 @@ pl::Sequence PlayerScript::Fall(bool rag) {
     Balance = 0.0f;
     BalanceSpeed = 0.4f;
     CurrentTrick = 0;
-    if (pl::Rigidbody* body = Body()) body->SetIsKinematic(false);
+    if (pl::Rigidbody* body = Body())
+        body->SetIsKinematic(false);
     JumpCharge = 1.0f;
     WallRiding = false;
     WallRideSide = 0;
     SetAnimInt("WallRide", 0);
     VertPoint = pl::Vector3::zero();
     ResetSalto();
-    if (Model) Model->transform().SetLocalRotation(pl::Quaternion::identity());
+    if (Model)
+        Model->transform().SetLocalRotation(pl::Quaternion::identity());
     Speed = 0.0f;
 
     if (rag) {
@@ -49,8 +53,10 @@ pl::Sequence PlayerScript::Fall(bool rag) {
         co_await pl::WaitForSeconds{kRagDollSeconds};
         SetModelShown(true);
         Falling = false;
-        if (FirstPerson) FirstPersonCamSetup();
-        if (pl::GameObject* doll = world().Find("RagDollPfb(Clone)")) world().Destroy(doll);
+        if (FirstPerson)
+            FirstPersonCamSetup();
+        if (pl::GameObject* doll = world().Find("RagDollPfb(Clone)"))
+            world().Destroy(doll);
         co_return;
     }
     if (FirstPerson) {
@@ -80,9 +86,11 @@ void PlayerScript::SetCamRagDoll() {
 }
 
 void PlayerScript::ResetPlayer() {
-    if (!Anim) return;
+    if (!Anim)
+        return;
     RunningFakie = false;
-    if (Model) Model->transform().SetLocalRotation(pl::Quaternion::identity());
+    if (Model)
+        Model->transform().SetLocalRotation(pl::Quaternion::identity());
     SetAnimFloat("Turn", 0.0f);
     SetAnimFloat("Speed", 0.0f);
     SetAnimFloat("Crouch", 1.0f);

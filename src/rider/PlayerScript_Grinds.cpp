@@ -68,9 +68,11 @@ void PlayerScript::WallRideStep() {
 
 void PlayerScript::ResetBikeRail() {
     pl::Transform* rail = Root().Find("BikeRail");
-    if (!rail) return;
+    if (!rail)
+        return;
     auto* box = rail->gameObject().GetComponent<pl::BoxCollider>();
-    if (!box) return;
+    if (!box)
+        return;
     pl::Vector3 size = box->size();
     size.z = kBikeRailSize;
     box->SetSize(size);
@@ -85,8 +87,10 @@ pl::Sequence PlayerScript::ResetBikeRailLater() {
 }
 
 pl::Quaternion PlayerScript::GetModelRot() {
-    if (!Model) return pl::Quaternion::identity();
-    if (SaltoRotated == 0.0f || !SaltoObj) return Model->transform().rotation();
+    if (!Model)
+        return pl::Quaternion::identity();
+    if (SaltoRotated == 0.0f || !SaltoObj)
+        return Model->transform().rotation();
     // The model's rotation with the flip taken out.
     const float angle = SaltoRotated * SaltoDir;
     SaltoObj->Rotate(pl::Vector3::right(), -angle, pl::Space::Self);

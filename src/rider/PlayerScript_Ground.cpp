@@ -53,7 +53,9 @@ constexpr float kAirDecay = 0.5f;
 constexpr float kBankSelfSteer = 8.0f;
 
 // An angle read from Euler angles in [0, 360), as -180..180.
-float Signed180(float deg) { return deg > 180.0f ? deg - 360.0f : deg; }
+float Signed180(float deg) {
+    return deg > 180.0f ? deg - 360.0f : deg;
+}
 
 // The horizontal part of `v`, normalized; zero when too short to have a direction.
 pl::Vector3 Flat(pl::Vector3 v) {
@@ -63,13 +65,15 @@ pl::Vector3 Flat(pl::Vector3 v) {
 
 // Both vectors have a direction.
 float AngleOrZero(pl::Vector3 a, pl::Vector3 b) {
-    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return 0.0f;
+    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f)
+        return 0.0f;
     return pl::Vector3::Angle(a, b);
 }
 
 void CapLooseSpeed(pl::Rigidbody& body, float cap, float setTo) {
     const pl::Vector3 v = body.velocity();
-    if (v.magnitude() > cap) body.SetVelocity(v.normalized() * setTo);
+    if (v.magnitude() > cap)
+        body.SetVelocity(v.normalized() * setTo);
 }
 
 }  // namespace
@@ -82,15 +86,17 @@ bool PlayerScript::IsGrounded() {
     pl::Transform& root = Root();
     const pl::Vector3 down = -root.up();
     pl::RaycastHit hit;
-    bool found = pl::Physics::Raycast(world(), root.position() + root.forward() * kProbeFront, down, hit, kProbeLength,
-                                      GroundMask);
+    bool found = pl::Physics::Raycast(world(), root.position() + root.forward() * kProbeFront, down, hit,
+                                      kProbeLength, GroundMask);
     if (!found)
-        found = pl::Physics::Raycast(world(), root.position() - root.forward() * kProbeRear, down, hit, kProbeLength,
-                                     GroundMask);
-    if (!found) return false;
+        found = pl::Physics::Raycast(world(), root.position() - root.forward() * kProbeRear, down, hit,
+                                     kProbeLength, GroundMask);
+    if (!found)
+        return false;
 
     // Lifted, never pulled down: below the ride height gravity settles him.
-    if (hit.distance < kRideHeight) root.Translate({0.0f, kRideHeight - hit.distance, 0.0f}, pl::Space::Self);
+    if (hit.distance < kRideHeight)
+        root.Translate({0.0f, kRideHeight - hit.distance, 0.0f}, pl::Space::Self);
     const pl::Quaternion target = pl::Quaternion::FromToRotation(root.up(), hit.normal) * root.rotation();
     root.SetRotation(
         pl::Quaternion::RotateTowards(root.rotation(), target, kAlignRate * world().time().deltaTime()));
@@ -114,7 +120,8 @@ bool PlayerScript::IsSlope() {
     pl::Transform& root = Root();
     const pl::Vector3 origin = NextWallProbeOrigin() - root.up() * kWallProbeDrop;
     pl::RaycastHit hit;
-    if (!pl::Physics::Raycast(world(), origin, root.forward(), hit, kWallProbeLength, GroundMask)) return true;
+    if (!pl::Physics::Raycast(world(), origin, root.forward(), hit, kWallProbeLength, GroundMask))
+        return true;
 
     // Loose objects: light ones are shoved aside, heavier ones remembered.
     pl::Rigidbody* heavy = nullptr;
@@ -130,7 +137,8 @@ bool PlayerScript::IsSlope() {
 
     const pl::Vector3 up = root.up();
     const float d = std::fabs(up.y - hit.normal.y);
-    if (d < kSlopeTolerance) return true;  // a slope to ride onto; the ground probe turns him onto it
+    if (d < kSlopeTolerance)
+        return true;  // a slope to ride onto; the ground probe turns him onto it
 
     const pl::Vector3 n = Flat(hit.normal);
     if (hit.normal.y > 0.95f && up.y < 0.05f) {
@@ -144,20 +152,22 @@ bool PlayerScript::IsSlope() {
     if (e < kHeadOnAngle) {
         // Glancing: turn along the wall and lose a fifth of the speed.
         if (heavy)
-            heavy->AddForceAtPosition(forward * heavy->mass() * (heavy->mass() < kMediumMass ? 22.0f : 12.0f) * Speed,
-                                      hit.point);
+            heavy->AddForceAtPosition(
+                forward * heavy->mass() * (heavy->mass() < kMediumMass ? 22.0f : 12.0f) * Speed, hit.point);
         float h = e - 90.0f;
-        if (n.z * forward.x - n.x * forward.z < 0.0f) h = -h;
+        if (n.z * forward.x - n.x * forward.z < 0.0f)
+            h = -h;
         TurnRoot(-h);
         Speed *= 0.8f;
 
         const bool flipFree = SaltoRotated == 0.0f || SaltoRotated > 330.0f;
-        if (!Grounded && !Falling && !WallRiding && AnimInt("Trick") == 0 && std::fabs(h) > kWallRideMinIncidence &&
-            flipFree) {
+        if (!Grounded && !Falling && !WallRiding && AnimInt("Trick") == 0 &&
+            std::fabs(h) > kWallRideMinIncidence && flipFree) {
             WallRiding = true;
             WallRideSide = h < 0.0f ? -1 : 1;
             Speed *= 1.25f;
-            if (pl::Rigidbody* body = Body()) body->AddForce(pl::Vector3::up() * body->mass() * kWallRideLift);
+            if (pl::Rigidbody* body = Body())
+                body->AddForce(pl::Vector3::up() * body->mass() * kWallRideLift);
             pl::RaycastHit side;
             const float sideSign = static_cast<float>(WallRideSide);
             if (pl::Physics::Raycast(world(), root.position() + root.forward() * kProbeFront,
@@ -176,7 +186,8 @@ bool PlayerScript::IsSlope() {
                 SetAnimBool("Switch", false);
                 SetAnimInt("WallRide", WallRideSide);
             }
-            if (FirstPerson) SetCamFirstPerson();
+            if (FirstPerson)
+                SetCamFirstPerson();
         }
         return true;
     }
@@ -195,7 +206,8 @@ bool PlayerScript::IsSlope() {
             heavy->AddForceAtPosition(forward * mass * 2.0f * Speed, hit.point);
         }
     }
-    if (d < 1.0f && hit.normal.y > 0.01f) return true;
+    if (d < 1.0f && hit.normal.y > 0.01f)
+        return true;
 
     // Turn-around set-up: the root takes the model's heading, and the model
     // is set so that SwitchDir (called by the update) rolls him away from
@@ -231,9 +243,11 @@ void PlayerScript::SuperAllignWithGround() {
     pl::Transform& root = Root();
     pl::RaycastHit hit;
     const pl::Vector3 origin = root.position() + root.up() * 0.5f + root.forward() * kProbeFront;
-    if (!pl::Physics::Raycast(world(), origin, -root.up(), hit, 2.5f, GroundMask)) return;
+    if (!pl::Physics::Raycast(world(), origin, -root.up(), hit, 2.5f, GroundMask))
+        return;
     root.SetRotation(pl::Quaternion::FromToRotation(root.up(), hit.normal) * root.rotation());
-    if (hit.distance > 1.2f) root.SetPosition(root.position() - root.up() * (hit.distance - 1.2f));
+    if (hit.distance > 1.2f)
+        root.SetPosition(root.position() - root.up() * (hit.distance - 1.2f));
 }
 
 // ---------------------------------------------------------------------------
@@ -250,35 +264,46 @@ void PlayerScript::GetOrLooseSpeed() {
         coast();
     } else {
         if (Speed < TopSpeed && VerInp > 0.0f) {
-            if (Speed >= 0.0f) Speed += std::max(0.0f, (TopSpeed - Speed) * kGainFactor) * VerInp * dt * Acceleration;
-            if (Speed < kMinPedalSpeed) Speed = kMinPedalSpeed;
+            if (Speed >= 0.0f)
+                Speed += std::max(0.0f, (TopSpeed - Speed) * kGainFactor) * VerInp * dt * Acceleration;
+            if (Speed < kMinPedalSpeed)
+                Speed = kMinPedalSpeed;
         }
-        if (VerInp == 0.0f) coast();
+        if (VerInp == 0.0f)
+            coast();
         if (VerInp < 0.0f) {
             braking = true;
-            if (Speed >= 0.0f) Speed += VerInp * dt * Break;
+            if (Speed >= 0.0f)
+                Speed += VerInp * dt * Break;
         }
     }
-    if (Speed < kRestThreshold) Speed = kRestSpeed;
-    if (braking) return;
+    if (Speed < kRestThreshold)
+        Speed = kRestSpeed;
+    if (braking)
+        return;
 
     SpeedFromAngle();
-    if (Speed > TopSpeed) Speed -= 0.7f * dt;
-    if (Speed > TopSpeed + 5.0f) Speed -= 2.0f * dt;
-    if (Speed > TopSpeed + 10.0f) Speed -= 6.0f * dt;
+    if (Speed > TopSpeed)
+        Speed -= 0.7f * dt;
+    if (Speed > TopSpeed + 5.0f)
+        Speed -= 2.0f * dt;
+    if (Speed > TopSpeed + 10.0f)
+        Speed -= 6.0f * dt;
 }
 
 void PlayerScript::SpeedFromAngle() {
     const float dt = world().time().deltaTime();
     const float p = Signed180(Root().localEulerAngles().x);  // positive: nose down
     const bool grinding = Sliding != nullptr;
-    if (grinding) Speed -= kGrindFriction * dt;
+    if (grinding)
+        Speed -= kGrindFriction * dt;
     if (p > kSlopeDeadZone)
         Speed += std::min(p, kSlopeCap) * dt * (grinding ? kGrindSlopeRate : kDownhillGain);
     else if (p < -kSlopeDeadZone)
         Speed += std::max(p, -kSlopeCap) * dt * (grinding ? kGrindSlopeRate : kUphillLoss);
 
-    if (Speed >= 0.0f) return;
+    if (Speed >= 0.0f)
+        return;
     // Too steep to climb: he rolls back down.
     Speed = 1.0f;
     if (grinding && std::fabs(p) <= kSlopeDeadZone) {
@@ -287,12 +312,14 @@ void PlayerScript::SpeedFromAngle() {
         SwitchDir(false);
     } else {
         SwitchDir(true);
-        if (FirstPerson) SetCamFirstPerson();
+        if (FirstPerson)
+            SetCamFirstPerson();
     }
 }
 
 void PlayerScript::SpeedWhenFlying() {
-    if (Speed > 1.0f) Speed -= kAirDecay * world().time().deltaTime();
+    if (Speed > 1.0f)
+        Speed -= kAirDecay * world().time().deltaTime();
 }
 
 void PlayerScript::GroundSteering() {
@@ -301,5 +328,6 @@ void PlayerScript::GroundSteering() {
     // A banked rider turns down the bank by himself.
     float yaw = (std::fabs(r) > kBankSelfSteer && Speed > 0.5f) ? -r * dt : 0.0f;
     yaw += HorInp * dt * Handling * (Speed < 0.0f ? -1.0f : 1.0f);
-    if (yaw != 0.0f) TurnRoot(yaw);
+    if (yaw != 0.0f)
+        TurnRoot(yaw);
 }

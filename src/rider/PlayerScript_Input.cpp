@@ -26,7 +26,8 @@ constexpr float kTiltGain = 3.0f;
 }  // namespace
 
 pl::Rect PlayerScript::HudRect(int k) const {
-    if (k < 0 || k >= static_cast<int>(GUIPositions.size()) || k >= static_cast<int>(GUISizes.size())) return {};
+    if (k < 0 || k >= static_cast<int>(GUIPositions.size()) || k >= static_cast<int>(GUISizes.size()))
+        return {};
     const float w = _ScreenWidth;
     const float h = _ScreenHeight;
     // Buttons are sized from the width alone so they keep their shape.
@@ -46,7 +47,8 @@ void PlayerScript::GetHorAndVerInp() {
             FingerOnSpeed = 0;
         } else if (v > 0.0f) {
             FingerOnSpeed = 1;
-            if (v < kMinPedal) VerInp = kMinPedal;
+            if (v < kMinPedal)
+                VerInp = kMinPedal;
         } else {
             FingerOnSpeed = 2;
         }
@@ -82,21 +84,26 @@ void PlayerScript::GetHorAndVerInp() {
             VerInp = kTouchBrake;
             speedHeld = true;
         }
-        if (ControlWith != 1) continue;
+        if (ControlWith != 1)
+            continue;
         if (left.Contains(p)) {
             FingerOnTurn = 1;
-            if (HorInp > 0.0f) HorInp = 0.0f;
+            if (HorInp > 0.0f)
+                HorInp = 0.0f;
             HorInp = std::max(HorInp - kTouchTurnRate * dt, -1.0f);
             turnHeld = true;
         }
         if (right.Contains(p)) {
             FingerOnTurn = 2;
-            if (HorInp < 0.0f) HorInp = 0.0f;
+            if (HorInp < 0.0f)
+                HorInp = 0.0f;
             HorInp = std::min(HorInp + kTouchTurnRate * dt, 1.0f);
             turnHeld = true;
         }
     }
 
-    if (!turnHeld && ControlWith == 1) HorInp = 0.0f;
-    if (!speedHeld) VerInp = 0.0f;
+    if (!turnHeld && ControlWith == 1)
+        HorInp = 0.0f;
+    if (!speedHeld)
+        VerInp = 0.0f;
 }

@@ -47,23 +47,28 @@ bool MayTouchDown(int currentTrick) {
 
 }  // namespace
 
-void PlayerScript::StartFall(bool rag) { StartSequence(Fall(rag)); }
+void PlayerScript::StartFall(bool rag) {
+    StartSequence(Fall(rag));
+}
 
 void PlayerScript::Update() {
     pl::GameTime& time = world().time();
 
     // 1. Slow-motion toggle; it also ends a pause.
-    if (world().input().GetKeyUp(pl::KeyCode::N)) time.SetTimeScale(time.timeScale() == 1.0f ? kSlowMotion : 1.0f);
+    if (world().input().GetKeyUp(pl::KeyCode::N))
+        time.SetTimeScale(time.timeScale() == 1.0f ? kSlowMotion : 1.0f);
     // 2.
     RefreshScreenSize();
     // 3. Paused.
-    if (time.timeScale() == 0.0f) return;
+    if (time.timeScale() == 0.0f)
+        return;
 
     // 4. Lock-in move.
     if (LockForMove > 0) {
         bool endFrame = false;
         LockInStep(endFrame);
-        if (endFrame) return;
+        if (endFrame)
+            return;
     }
 
     // 5.
@@ -119,7 +124,8 @@ void PlayerScript::Update() {
         } else {
             Speed = kBounceSpeed;
             SwitchDir(true);
-            if (FirstPerson) SetCamFirstPerson();
+            if (FirstPerson)
+                SetCamFirstPerson();
             VerInp = 0.0f;
             // Back from the wall: SwitchDir has turned the root to face away from it.
             root.Translate({0.0f, 0.0f, kBounceBack * dt}, pl::Space::Self);
@@ -143,8 +149,10 @@ void PlayerScript::Update() {
             }
             Land();
         }
-        if (PointsLabel && Manual == 0) EndTrickLine(true, false, 1);
-        if (Speed >= 0.0f) CheckForJump();
+        if (PointsLabel && Manual == 0)
+            EndTrickLine(true, false, 1);
+        if (Speed >= 0.0f)
+            CheckForJump();
         GetOrLooseSpeed();
         GroundSteering();
         airborne = !Grounded;  // a jump may have cleared it
@@ -152,16 +160,19 @@ void PlayerScript::Update() {
     if (airborne) {
         bool endFrame = false;
         AirStep(endFrame);
-        if (endFrame) return;
+        if (endFrame)
+            return;
     }
 
     // 10f-g.
     CheckForTricks();
-    if (SaltoDir != 0.0f) FlipAdvance();
+    if (SaltoDir != 0.0f)
+        FlipAdvance();
     // 10h.
     GroundLastFrame = Grounded;
     // 10i. Touching down in the middle of an air trick.
-    if (Grounded && !MayTouchDown(CurrentTrick) && !IsStateSlide()) StartFall(true);
+    if (Grounded && !MayTouchDown(CurrentTrick) && !IsStateSlide())
+        StartFall(true);
 }
 
 void PlayerScript::LockInStep(bool& endFrame) {
@@ -179,7 +190,8 @@ void PlayerScript::LockInStep(bool& endFrame) {
     }
     // The update goes on once the position is reached, even while the
     // model still turns to its target yaw.
-    if (!MoveTowards()) endFrame = true;
+    if (!MoveTowards())
+        endFrame = true;
 }
 
 void PlayerScript::AirStep(bool& endFrame) {
@@ -188,20 +200,24 @@ void PlayerScript::AirStep(bool& endFrame) {
 
     // 1. Take-off this frame.
     if (GroundLastFrame) {
-        if (FirstPerson) SetCamFirstPerson();
+        if (FirstPerson)
+            SetCamFirstPerson();
         JumpCharge = 1.0f;
         HideBalanceMeter();
         SetAnimBool("Fly", true);
-        if (Manual == 0) ReleaseTrickName();
+        if (Manual == 0)
+            ReleaseTrickName();
         InAirSince = time.time();
         FlippedThisJump = 0.0f;
         FlippedTmp = 0.0f;
         SetAnimInt("Manual", 0);
         Manual = 0;
-        if (body && !body->isKinematic()) body->SetAngularVelocity(pl::Vector3::zero());
+        if (body && !body->isKinematic())
+            body->SetAngularVelocity(pl::Vector3::zero());
     }
     // 2. The rider never tumbles by physics.
-    if (body && !body->isKinematic()) body->SetAngularVelocity(pl::Vector3::zero());
+    if (body && !body->isKinematic())
+        body->SetAngularVelocity(pl::Vector3::zero());
     // 3.
     SpeedWhenFlying();
 
@@ -230,7 +246,8 @@ void PlayerScript::AirStep(bool& endFrame) {
         GlitchCount = 0;
     }
     // 6.
-    if (VertPoint == pl::Vector3::zero()) RetOp();
+    if (VertPoint == pl::Vector3::zero())
+        RetOp();
     // 7.
     if (WallRiding) {
         WallRideStep();

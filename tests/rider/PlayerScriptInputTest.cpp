@@ -40,7 +40,9 @@ protected:
         const float guiY = kH * p.y + kW * s.y * 0.5f;
         return {x, kH - guiY};
     }
-    static pl::InputEvent Touch(int id, pl::TouchPhase phase, pl::Vector2 at) { return pl::TouchEvent{id, phase, at}; }
+    static pl::InputEvent Touch(int id, pl::TouchPhase phase, pl::Vector2 at) {
+        return pl::TouchEvent{id, phase, at};
+    }
     static pl::InputEvent Key(pl::KeyCode k, bool down) { return pl::KeyEvent{k, down}; }
 };
 
@@ -79,7 +81,8 @@ TEST_F(PlayerScriptInput, KeyboardSteeringIsSmoothed) {
         Frame();
     }
     Frame({Key(pl::KeyCode::RightArrow, false), Key(pl::KeyCode::LeftArrow, true)});
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 30; ++i)
+        Frame();
     EXPECT_LT(rider->HorInp, 0.0f);
     EXPECT_EQ(rider->FingerOnTurn, 1);
 }
@@ -118,9 +121,11 @@ TEST_F(PlayerScriptInput, TurnButtonsRampAtThreePerSecondAndSnapBack) {
     // Steering right is dropped first, then the left ramp starts.
     EXPECT_FLOAT_EQ(rider->HorInp, -3.0f * kDt);
     EXPECT_EQ(rider->FingerOnTurn, 1);
-    for (int i = 0; i < 9; ++i) Frame();
+    for (int i = 0; i < 9; ++i)
+        Frame();
     EXPECT_NEAR(rider->HorInp, -3.0f * kDt * 10.0f, 1e-4f);
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 30; ++i)
+        Frame();
     EXPECT_EQ(rider->HorInp, -1.0f) << "never below -1";
     Frame({Touch(0, pl::TouchPhase::Ended, Inside(6))});
     Frame();
@@ -141,7 +146,8 @@ TEST_F(PlayerScriptInput, TiltSteeringFollowsTheTiltEvenOnATurnButton) {
     bool first = true;
     for (float x : tilts) {
         std::vector<pl::InputEvent> events = {pl::TiltEvent{{x, 0.0f, -1.0f}}};
-        if (first) events.push_back(Touch(0, pl::TouchPhase::Began, Inside(6)));
+        if (first)
+            events.push_back(Touch(0, pl::TouchPhase::Began, Inside(6)));
         first = false;
         Frame(events);
         expected = 0.85f * expected + 0.15f * pl::Mathf::Clamp(3.0f * x, -1.0f, 1.0f);

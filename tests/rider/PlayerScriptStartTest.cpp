@@ -30,7 +30,8 @@ void ExpectRotation(pl::Quaternion actual, Vector3 expectedEuler) {
 TEST(PlayerScriptStart, StepOneFindsItsObjectsAndStepTwoTheSkillsAFrameLater) {
     RiderWorld game;
     const int skills[6] = {1, 2, 3, 4, 5, 2};
-    for (int k = 0; k < 6; ++k) game.prefs->SetInt(PrefKeys::Skills(k), skills[k]);
+    for (int k = 0; k < 6; ++k)
+        game.prefs->SetInt(PrefKeys::Skills(k), skills[k]);
     PlayerScript& r = game.LaunchOnFloor();
     EXPECT_EQ(r.TopSpeed, 18.0f) << "the constructor's value";
 
@@ -67,6 +68,16 @@ TEST(PlayerScriptStart, StepOneFindsItsObjectsAndStepTwoTheSkillsAFrameLater) {
     EXPECT_FALSE(r.BalanceMeter->activeSelf());
     ASSERT_NE(r.BalanceFront.get(), nullptr);
     EXPECT_EQ(r.BalanceFront->name, "BalanceFront");
+}
+
+TEST(PlayerScriptStart, MoreTrickStateNamesThanStatesAreLeftOut) {
+    RiderWorld game;
+    PlayerScript& r = game.LaunchOnFloor();
+    r.TrickStateNames.assign(60, "Tailwhip");
+    r.TrickStateNames[56] = "Last";
+    game.RunFrames(1);
+    ASSERT_EQ(r.TrickStates.size(), 57u);
+    EXPECT_EQ(r.TrickStates[56], pl::Animator::StringToHash("Base Layer.Last"));
 }
 
 TEST(PlayerScriptStart, SkillsAtLevelZeroGiveTheBaseValues) {
@@ -115,7 +126,8 @@ TEST(PlayerScriptStart, AStoredFirstPersonValueAboveZeroPutsTheCameraAtTheEyes) 
     // What the rider wears before the start (the default items).
     bool hoodWorn[2];
     const char* hooded[2] = {"Chest-Hood", "Chest-NewHoodie"};
-    for (int i = 0; i < 2; ++i) hoodWorn[i] = model.Find(hooded[i]) && model.Find(hooded[i])->gameObject().activeSelf();
+    for (int i = 0; i < 2; ++i)
+        hoodWorn[i] = model.Find(hooded[i]) && model.Find(hooded[i])->gameObject().activeSelf();
     std::vector<pl::GameObject*> hats = game.world.FindGameObjectsWithTag("HatTag");
 
     game.RunFrames(2);
@@ -132,10 +144,13 @@ TEST(PlayerScriptStart, AStoredFirstPersonValueAboveZeroPutsTheCameraAtTheEyes) 
     ASSERT_NE(head, nullptr);
     auto renderers = head->gameObject().GetComponentsInChildren<pl::MeshRenderer>(true);
     ASSERT_FALSE(renderers.empty());
-    for (auto* mr : renderers) EXPECT_TRUE(mr->shadowsOnly());
-    for (pl::GameObject* hat : hats) EXPECT_FALSE(hat->activeSelf()) << hat->name;
+    for (auto* mr : renderers)
+        EXPECT_TRUE(mr->shadowsOnly());
+    for (pl::GameObject* hat : hats)
+        EXPECT_FALSE(hat->activeSelf()) << hat->name;
     for (int i = 0; i < 2; ++i) {
-        if (!hoodWorn[i]) continue;
+        if (!hoodWorn[i])
+            continue;
         EXPECT_FALSE(model.Find(hooded[i])->gameObject().activeSelf());
         EXPECT_TRUE(r.UnHoodedShirts[static_cast<size_t>(i)]->activeSelf());
     }

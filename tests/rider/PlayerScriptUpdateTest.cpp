@@ -117,14 +117,16 @@ TEST_F(PlayerScriptUpdate, TouchDownLandsOnceAndStartsFromRest) {
     ASSERT_FALSE(rider->Grounded);
     const size_t before = game.world.events().size();
     int frames = 0;
-    while (!rider->Grounded && frames++ < 120) game.RunFrames(1);
+    while (!rider->Grounded && frames++ < 120)
+        game.RunFrames(1);
     ASSERT_TRUE(rider->Grounded);
     EXPECT_EQ(body->velocity(), pl::Vector3::zero()) << "zeroed before the landing";
     game.RunFrames(120);
     int landings = 0;
     const auto& events = game.world.events().all();
     for (size_t i = before; i < events.size(); ++i)
-        if (events[i].type == "soundPlayed" && events[i].data.value("clip", "") == "Landing") ++landings;
+        if (events[i].type == "soundPlayed" && events[i].data.value("clip", "") == "Landing")
+            ++landings;
     EXPECT_EQ(landings, 1);
     EXPECT_TRUE(rider->Grounded);
 }
@@ -145,7 +147,8 @@ TEST_F(PlayerScriptUpdate, TheFreewheelClicksUnlessPedallingOnTheGround) {
     EXPECT_TRUE(click->isPlaying());
     EXPECT_NEAR(click->volume(), rider->Speed / rider->TopSpeed, 0.01f);
     game.Key(pl::KeyCode::UpArrow, true);
-    while (rider->VerInp != 1.0f && game.frame() < 200) game.RunFrames(1);
+    while (rider->VerInp != 1.0f && game.frame() < 200)
+        game.RunFrames(1);
     game.RunFrames(1);
     EXPECT_FALSE(click->isPlaying());
 }

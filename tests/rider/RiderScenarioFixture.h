@@ -31,7 +31,8 @@ public:
     void Add(int frame, pl::InputEvent e) { m_events[frame].push_back(e); }
     void Collect(int frame, std::vector<pl::InputEvent>& out) override {
         auto it = m_events.find(frame);
-        if (it == m_events.end()) return;
+        if (it == m_events.end())
+            return;
         out.insert(out.end(), it->second.begin(), it->second.end());
         m_events.erase(it);
     }
@@ -75,7 +76,8 @@ public:
     }
 
     void RunFrames(int n) {
-        for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine->RunFrame(kFrame);
     }
     int frame() const { return world.time().frameCount(); }
 

@@ -17,7 +17,8 @@ template <typename Fn>
 bool RunUntilIn(RiderWorld& game, Fn done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         game.RunFrames(1);
-        if (done()) return true;
+        if (done())
+            return true;
     }
     return false;
 }
@@ -41,7 +42,9 @@ protected:
         rider->Speed = 0.01f;
     }
 
-    static Vector3 Dir(float heading) { return pl::Quaternion::Euler(0.0f, heading, 0.0f) * Vector3::forward(); }
+    static Vector3 Dir(float heading) {
+        return pl::Quaternion::Euler(0.0f, heading, 0.0f) * Vector3::forward();
+    }
 
     // On the floor, `before` short of the feature, settled, then given `speed`.
     void RideAt(const TestParkFeature& f, float before, float speed) {
@@ -143,7 +146,8 @@ TEST_F(RiderScenarioObstacles, AWallHeadOnBelowElevenBouncesHimBack) {
     float xBefore = 0.0f;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (rider->RunningFakie) return true;
+            if (rider->RunningFakie)
+                return true;
             xBefore = rider->transform().position().x;
             return false;
         },
@@ -192,7 +196,8 @@ TEST_F(RiderScenarioObstacles, AGlancingWallOnTheGroundTurnsHimAlongIt) {
     float before = 0.0f;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (std::fabs(pl::Mathf::DeltaAngle(Heading(rider->transform()), 0.0f)) < 1.0f) return true;
+            if (std::fabs(pl::Mathf::DeltaAngle(Heading(rider->transform()), 0.0f)) < 1.0f)
+                return true;
             before = rider->Speed;
             return false;
         },
@@ -224,8 +229,8 @@ TEST_F(RiderScenarioObstacles, AGlancingWallInTheAirStartsAWallRideOnlyPastFifte
         root.SetRotation(pl::Quaternion::Euler(0.0f, c.offLine, 0.0f));
         r.GroundLastFrame = false;
         r.Speed = 8.0f;
-        ASSERT_TRUE(
-            RunUntilIn(fresh, [&] { return std::fabs(pl::Mathf::DeltaAngle(Heading(root), 0.0f)) < 1.0f; }, 30));
+        ASSERT_TRUE(RunUntilIn(
+            fresh, [&] { return std::fabs(pl::Mathf::DeltaAngle(Heading(root), 0.0f)) < 1.0f; }, 30));
         EXPECT_FALSE(r.Grounded);
         EXPECT_EQ(r.WallRiding, c.rides);
         if (c.rides) {

@@ -37,7 +37,8 @@ TEST_F(RiderScenarioSpeed, PedallingFromRestFollowsTheGainTowardsTopSpeed) {
         ASSERT_GE(v, 0.5f);
         sawHalfPedal = sawHalfPedal || v == 0.5f;
         float expected = before + std::max(0.0f, (rider->TopSpeed - before) * 0.04f) * v * kDt * 15.0f;
-        if (expected < 0.21f) expected = 0.21f;
+        if (expected < 0.21f)
+            expected = 0.21f;
         ASSERT_NEAR(rider->Speed, expected, 1e-4f) << "frame " << i;
         before = rider->Speed;
     }
@@ -56,7 +57,8 @@ TEST_F(RiderScenarioSpeed, CoastingLosesPointSixPerSecond) {
     game.Key(pl::KeyCode::UpArrow, false);
     // The axis falls back through half a pedal stroke to 0 first.
     int guard = 0;
-    while (rider->VerInp != 0.0f && ++guard < 60) game.RunFrames(1);
+    while (rider->VerInp != 0.0f && ++guard < 60)
+        game.RunFrames(1);
     ASSERT_EQ(rider->VerInp, 0.0f);
     const float start = rider->Speed;
     ASSERT_GT(start, 5.0f);

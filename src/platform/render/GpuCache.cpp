@@ -1,5 +1,7 @@
 #include "platform/render/GpuCache.h"
 
+#include <string>
+
 #include <algorithm>
 
 #include "platform/Log.h"
@@ -130,7 +132,15 @@ GLuint TextureCache::Upload(const Texture& t, Entry& e) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
         if (m_maxAnisotropy < 0.0f) {
             m_maxAnisotropy = 0.0f;
-            if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+            // Software rasterizers sample anisotropically at a crawl (a low
+            // chase view took over 100 s a frame on llvmpipe, 2 s without):
+            // keep it for real GPUs.
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string name = renderer ? renderer : "";
+            const bool software = name.find("llvmpipe") != std::string::npos ||
+                                  name.find("softpipe") != std::string::npos ||
+                                  name.find("SwiftShader") != std::string::npos;
+            if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
                 glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_maxAnisotropy);
         }
         // Ground and ramps are seen at grazing angles; without this they blur to mush.

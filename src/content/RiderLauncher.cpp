@@ -69,7 +69,8 @@ void WireRider(PlayerScript& rider, const PlayerTemplateParts& parts, pl::GameOb
     pl::Transform* slope = root.Find(kSlopeObjName);
     rider.Model = model ? &model->gameObject() : nullptr;
     rider.SlopeObj = slope;
-    rider.EyeTransform = model ? model->Find(kEyesBonePath) : nullptr;
+    // The first-person anchor sits ahead of the face, so the camera offsets land at the eyes.
+    rider.EyeTransform = model ? model->Find(kFirstPersonEyePath) : nullptr;
     for (size_t i = 0; i < rider.UnHoodedShirts.size() && i < UnHoodedShirtNames().size(); ++i) {
         pl::Transform* shirt = model ? model->Find(UnHoodedShirtNames()[i]) : nullptr;
         rider.UnHoodedShirts[i] = shirt ? &shirt->gameObject() : nullptr;

@@ -1,3 +1,4 @@
+#include "content/TextFile.h"
 #include "content/TrickTable.h"
 
 #include <cstdint>
@@ -277,22 +278,9 @@ TrickTableLoadResult ParseTrickTable(std::string_view text, std::string_view sou
 
 TrickTableLoadResult LoadTrickTableFile(const std::filesystem::path& file) {
     const std::string source = file.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return Fail(source, "no such file");
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec)
-        return Fail(source, "cannot read the file size");
-    if (size > kMaxFileBytes)
-        return Fail(source, "larger than 1 MiB");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Fail(source, "cannot open");
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        return Fail(source, "read error");
+    std::string text;
+    if (std::string failure = ReadTextFile(file, kMaxFileBytes, "1 MiB", text); !failure.empty())
+        return Fail(source, failure);
     return ParseTrickTable(text, source);
 }
 

@@ -24,8 +24,8 @@ def clip(name, keys, length=None, loop=False, ease=True):
     return name
 
 
-def held(name, spec):
-    return clip(name, [(0, spec)])
+def held(name, pose_):
+    return clip(name, [(0, pose_)])
 
 
 def tr(to, conds=(), exit=None, dur=0.1):
@@ -160,12 +160,12 @@ for name, fn, vals, fakie in (("Manual", manual, ((10, 0.0), (22, 0.05), (36, 0.
                              ("NoseManual", nose_manual, ((30, 0.06), (20, 0.03), (9, 0.0)), False),
                              ("FakieManual", manual, ((10, 0.0), (22, 0.05), (36, 0.1)), True),
                              ("FakieNoseManual", nose_manual, ((30, 0.06), (20, 0.03), (9, 0.0)), True)):
-    specs = [fn(a, l) for a, l in vals]
+    poses_ = [fn(a, l) for a, l in vals]
     if fakie:
-        specs = [merge(s, HEAD_BACK) for s in specs]
-    names = [held("%s%s" % (name, tag), s) for tag, s in zip(("Low", "Mid", "High"), specs)]
+        poses_ = [merge(s, HEAD_BACK) for s in poses_]
+    names = [held("%s%s" % (name, tag), s) for tag, s in zip(("Low", "Mid", "High"), poses_)]
     ground = "FakieIdle" if fakie else "SitIdle"
-    clean = specs[0] if fn is manual else specs[2]
+    clean = poses_[0] if fn is manual else poses_[2]
     end = name + "End"
     clip(end + "Clip", [(0, clean), (0.3, FAKIE_STAND if fakie else STAND)], length=0.3)
     state(name, blend=("Balance", [(names[0], -1.0), (names[1], 0.0), (names[2], 1.0)]),

@@ -1,6 +1,6 @@
-# Pose specs -> bone transforms -> clip keys.
+# Pose descriptions -> bone transforms -> clip keys.
 #
-# A spec is a dict; every key is optional (missing = the riding pose):
+# A pose description is a dict; every key is optional (missing = the riding pose):
 #   rigPos V, rigRot (x,y,z)        the whole rig, about the ground point
 #   bikeRot (x,y,z), bikePivot V, bikeOff V   bike (frame and bars together)
 #   whip deg                        frame turned about the steering axis (bars stay)
@@ -38,22 +38,22 @@ def side_of(key):
     return key[-1]
 
 
-def full(spec):
-    """Spec with every key filled in."""
+def full(pose_):
+    """Pose with every key filled in."""
     s = {}
     for k in EUL_KEYS:
-        s[k] = tuple(spec.get(k, (0.0, 0.0, 0.0)))
+        s[k] = tuple(pose_.get(k, (0.0, 0.0, 0.0)))
     for k in VEC_KEYS:
-        s[k] = spec.get(k)
+        s[k] = pose_.get(k)
     s["rigPos"] = s["rigPos"] or V()
     s["bikeOff"] = s["bikeOff"] or V()
     s["hipsOff"] = s["hipsOff"] or V()
     for k in NUM_KEYS:
-        s[k] = float(spec.get(k, 0.0))
-    s["bikePivot"] = spec.get("bikePivot", rig.BB)
-    s["hipsSpace"] = spec.get("hipsSpace", "rig")
+        s[k] = float(pose_.get(k, 0.0))
+    s["bikePivot"] = pose_.get("bikePivot", rig.BB)
+    s["hipsSpace"] = pose_.get("hipsSpace", "rig")
     for k in TGT_KEYS:
-        s[k] = spec.get(k, DEFAULT_TARGET[k])
+        s[k] = pose_.get(k, DEFAULT_TARGET[k])
     return s
 
 
@@ -141,10 +141,10 @@ def attached(tgt):
     return True
 
 
-def solve_world(spec):
+def solve_world(pose_):
     """Solves the pose; when a hand or foot that holds the bike cannot reach,
     the body is moved towards it until it does (poses stay attached)."""
-    s = full(spec)
+    s = full(pose_)
     shift = V()
     for _ in range(6):
         t = dict(s)
@@ -230,7 +230,7 @@ def locals_of(W):
     return L
 
 
-# ---- interpolation of specs ------------------------------------------------
+# ---- interpolation of poses_ ------------------------------------------------
 
 def lerp_num(a, b, t):
     return a + (b - a) * t
@@ -304,8 +304,8 @@ PATH_OF = {short(p): p for p in PATHS}
 WARN = []
 
 
-def bone_keys(spec, label):
-    W, misses = solve_world(spec)
+def bone_keys(pose_, label):
+    W, misses = solve_world(pose_)
     for k, m in misses.items():
         if m > 0.015:
             WARN.append("%s: %s misses its target by %.3f" % (label, k, m))
@@ -329,7 +329,7 @@ def bone_keys(spec, label):
 
 class Clip:
     def __init__(self, name, keys, length=None, loop=False, fps=20, ease=True):
-        """keys: [(t, spec)] in time order. A single key is a held pose."""
+        """keys: [(t, pose_)] in time order. A single key is a held pose."""
         self.name, self.keys, self.loop, self.fps, self.ease = name, keys, loop, fps, ease
         self.length = length if length is not None else (keys[-1][0] if keys[-1][0] > 0 else None)
 

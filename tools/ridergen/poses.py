@@ -1,4 +1,4 @@
-# The rider's poses as specs (see pose.py). Positions are in rest rig space:
+# The rider's poses as poses_ (see pose.py). Positions are in rest rig space:
 # x right, y up, z forward, metres; the ground is y = 0 at rest.
 from rmath import V, Q, X, euler, aa
 import rig
@@ -6,9 +6,9 @@ from rig import REST
 import pose as P
 
 
-def merge(*specs):
+def merge(*poses_):
     out = {}
-    for s in specs:
+    for s in poses_:
         out.update(s)
     return out
 
@@ -25,10 +25,10 @@ def mx(v):
     return V(-v.x, v.y, v.z)
 
 
-def mirror(spec):
-    """Left/right mirror of a spec (for poses that have a twin on the other side)."""
+def mirror(pose_):
+    """Left/right mirror of a pose_ (for poses that have a twin on the other side)."""
     out = {}
-    for k, v in spec.items():
+    for k, v in pose_.items():
         if k in P.EUL_KEYS:
             out[k] = (v[0], -v[1], -v[2])
         elif k in ("rigPos", "bikeOff", "hipsOff", "bikePivot"):
@@ -135,9 +135,9 @@ def grind_base():
     return merge(CROUCH, {"rigPos": V(0, GRIND_LIFT, 0), "hipsOff": V(0, -0.16, -0.05)})
 
 
-def lean(spec, deg):
+def lean(pose_, deg):
     """The whole rig leaned about the rail line (balance)."""
-    s = dict(spec)
+    s = dict(pose_)
     r = s.get("rigRot", (0, 0, 0))
     s["rigRot"] = (r[0], r[1], r[2] + deg)
     # lean about the rail contact, not the ground point

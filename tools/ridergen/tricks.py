@@ -1,5 +1,5 @@
-# Air tricks: each is ("grab", intro seconds, peak spec) or
-# ("flick", seconds, [(fraction, spec), ...]) starting and ending in FLY.
+# Air tricks: each is ("grab", intro seconds, peak pose_) or
+# ("flick", seconds, [(fraction, pose_), ...]) starting and ending in FLY.
 from rmath import V, X, euler
 import rig
 from rig import REST

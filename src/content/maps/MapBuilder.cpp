@@ -33,39 +33,39 @@ RailValues Merge(RailValues v, const RailOverride& o) {
 }
 
 pl::GameObject* BuildPiece(pl::World& world, const PieceSpec& piece) {
-    PieceObjectSpec spec;
-    spec.name = piece.name;
-    spec.position = piece.position;
-    spec.rotation = pl::Quaternion::Euler(piece.euler);
-    spec.layer = piece.layer;
-    spec.tag = piece.tag;
+    PieceObjectSetup setup;
+    setup.name = piece.name;
+    setup.position = piece.position;
+    setup.rotation = pl::Quaternion::Euler(piece.euler);
+    setup.layer = piece.layer;
+    setup.tag = piece.tag;
 
     if (IsVolumeKind(piece.kind)) {
         const VolumeKind kind =
             piece.kind == PieceKind::RespawnVolume ? VolumeKind::Respawn : VolumeKind::DropIn;
-        return BuildVolume(world, kind, ParamsOf<VolumeParams>(piece).size, spec);
+        return BuildVolume(world, kind, ParamsOf<VolumeParams>(piece).size, setup);
     }
     if (piece.kind == PieceKind::Marking) {
         const MarkingParams m = ParamsOf<MarkingParams>(piece);
-        return BuildMarking(world, m.width, m.length, m.color, spec);
+        return BuildMarking(world, m.width, m.length, m.color, setup);
     }
 
     const rampkit::PieceGeometry geometry = MakePieceGeometry(piece);
     if (IsLooseKind(piece.kind)) {
-        spec.look = PieceLook::VertexColored;
-        return BuildLooseObject(world, geometry, piece.mass, spec);
+        setup.look = PieceLook::VertexColored;
+        return BuildLooseObject(world, geometry, piece.mass, setup);
     }
-    spec.look = piece.kind == PieceKind::Ground ? PieceLook::Floor : PieceLook::Ramp;
-    spec.copingsOwnSideOnly = piece.kind == PieceKind::Spine;
+    setup.look = piece.kind == PieceKind::Ground ? PieceLook::Floor : PieceLook::Ramp;
+    setup.copingsOwnSideOnly = piece.kind == PieceKind::Spine;
     for (size_t i = 0; i < geometry.copings.size(); ++i) {
         CopingValues v = DefaultCopingValues(geometry.copings[i]);
-        spec.copings.push_back(i < piece.copings.size() ? Merge(v, piece.copings[i]) : v);
+        setup.copings.push_back(i < piece.copings.size() ? Merge(v, piece.copings[i]) : v);
     }
     for (size_t i = 0; i < geometry.rails.size(); ++i) {
         RailValues v = DefaultRailValues(geometry.rails[i]);
-        spec.rails.push_back(i < piece.rails.size() ? Merge(v, piece.rails[i]) : v);
+        setup.rails.push_back(i < piece.rails.size() ? Merge(v, piece.rails[i]) : v);
     }
-    return BuildPieceObject(world, geometry, spec);
+    return BuildPieceObject(world, geometry, setup);
 }
 
 pl::GameObject* BuildSkateParent(pl::World& world, const std::array<SkateSpotSpec, kSkateSpotCount>& spots) {
@@ -81,13 +81,13 @@ pl::GameObject* BuildSkateParent(pl::World& world, const std::array<SkateSpotSpe
     return parent;
 }
 
-void BuildOverviewCamera(pl::World& world, const CameraSpec& spec) {
+void BuildOverviewCamera(pl::World& world, const CameraSpec& setup) {
     pl::GameObject* o = world.CreateGameObject("Main Camera");
     o->tag = "MainCamera";
-    o->transform().SetPosition(spec.position);
-    o->transform().LookAt(spec.lookAt);
+    o->transform().SetPosition(setup.position);
+    o->transform().LookAt(setup.lookAt);
     auto* camera = o->AddComponent<pl::Camera>();
-    camera->fieldOfView = spec.fieldOfView;
+    camera->fieldOfView = setup.fieldOfView;
     camera->farClipPlane = 2000.0f;
 }
 

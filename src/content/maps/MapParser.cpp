@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "content/TextFile.h"
 #include "content/maps/MapJsonReader.h"
 #include "content/maps/MapLoader.h"
 #include "content/maps/RampMaterials.h"
@@ -394,22 +395,9 @@ MapParseResult ParseMapDocument(std::string_view text, std::string_view sourceNa
 }
 
 MapParseResult ReadMapFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return Fail(file.string(), "", "no such file");
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec)
-        return Fail(file.string(), "", "cannot read the file size");
-    if (size > kMaxFileBytes)
-        return Fail(file.string(), "", "larger than 4 MiB");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Fail(file.string(), "", "cannot open");
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        return Fail(file.string(), "", "read error");
+    std::string text;
+    if (std::string failure = ReadTextFile(file, kMaxFileBytes, "4 MiB", text); !failure.empty())
+        return Fail(file.string(), "", failure);
     return ParseMapDocument(text, file.string());
 }
 

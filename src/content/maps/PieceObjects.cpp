@@ -24,12 +24,12 @@ pl::GameObject* NewObject(pl::World& world, const std::string& name, pl::Transfo
 }
 
 // The root of a piece: named, placed, on its layer with its tag.
-pl::GameObject* NewRoot(pl::World& world, const PieceObjectSpec& spec, pl::Transform* parent) {
-    pl::GameObject* root = NewObject(world, spec.name, parent, spec.asTemplate);
-    root->layer = spec.layer;
-    root->tag = spec.tag;
-    root->transform().SetPosition(spec.position);
-    root->transform().SetRotation(spec.rotation);
+pl::GameObject* NewRoot(pl::World& world, const PieceObjectSetup& setup, pl::Transform* parent) {
+    pl::GameObject* root = NewObject(world, setup.name, parent, setup.asTemplate);
+    root->layer = setup.layer;
+    root->tag = setup.tag;
+    root->transform().SetPosition(setup.position);
+    root->transform().SetRotation(setup.rotation);
     return root;
 }
 
@@ -127,28 +127,28 @@ pl::GameObject* AddRailObject(pl::World& world, pl::GameObject& piece, const ram
 }
 
 pl::GameObject* BuildPieceObject(pl::World& world, const rampkit::PieceGeometry& geometry,
-                                 const PieceObjectSpec& spec, pl::Transform* parent) {
-    pl::GameObject* root = NewRoot(world, spec, parent);
-    AddRenderers(world, *root, geometry, spec.look);
+                                 const PieceObjectSetup& setup, pl::Transform* parent) {
+    pl::GameObject* root = NewRoot(world, setup, parent);
+    AddRenderers(world, *root, geometry, setup.look);
     if (pl::MeshPtr collision = geometry.CollisionMesh())
         root->AddComponent<pl::MeshCollider>()->SetMesh(collision);
     for (size_t i = 0; i < geometry.copings.size(); ++i) {
         const rampkit::CopingLine& line = geometry.copings[i];
-        AddCopingObject(world, *root, line, ValueAt(spec.copings, i, DefaultCopingValues(line)),
-                        static_cast<int>(i), spec.copingsOwnSideOnly);
+        AddCopingObject(world, *root, line, ValueAt(setup.copings, i, DefaultCopingValues(line)),
+                        static_cast<int>(i), setup.copingsOwnSideOnly);
     }
     for (size_t i = 0; i < geometry.rails.size(); ++i) {
         const rampkit::RailLine& line = geometry.rails[i];
-        AddRailObject(world, *root, line, ValueAt(spec.rails, i, DefaultRailValues(line)),
+        AddRailObject(world, *root, line, ValueAt(setup.rails, i, DefaultRailValues(line)),
                       static_cast<int>(i));
     }
     return root;
 }
 
 pl::GameObject* BuildLooseObject(pl::World& world, const rampkit::PieceGeometry& geometry, float mass,
-                                 const PieceObjectSpec& spec, pl::Transform* parent) {
-    pl::GameObject* root = NewRoot(world, spec, parent);
-    AddRenderers(world, *root, geometry, spec.look);
+                                 const PieceObjectSetup& setup, pl::Transform* parent) {
+    pl::GameObject* root = NewRoot(world, setup, parent);
+    AddRenderers(world, *root, geometry, setup.look);
     const pl::Bounds b = geometry.Bounds();
     auto* box = root->AddComponent<pl::BoxCollider>();
     box->SetSize(b.size());
@@ -158,9 +158,9 @@ pl::GameObject* BuildLooseObject(pl::World& world, const rampkit::PieceGeometry&
     return root;
 }
 
-pl::GameObject* BuildVolume(pl::World& world, VolumeKind kind, Vector3 size, const PieceObjectSpec& spec,
+pl::GameObject* BuildVolume(pl::World& world, VolumeKind kind, Vector3 size, const PieceObjectSetup& setup,
                             pl::Transform* parent) {
-    pl::GameObject* root = NewRoot(world, spec, parent);
+    pl::GameObject* root = NewRoot(world, setup, parent);
     auto* box = root->AddComponent<pl::BoxCollider>();
     box->SetIsTrigger(true);
     box->SetSize(size);
@@ -172,14 +172,14 @@ pl::GameObject* BuildVolume(pl::World& world, VolumeKind kind, Vector3 size, con
 }
 
 pl::GameObject* BuildMarking(pl::World& world, float width, float length, pl::Color color,
-                             const PieceObjectSpec& spec, pl::Transform* parent) {
-    pl::GameObject* root = NewRoot(world, spec, parent);
+                             const PieceObjectSetup& setup, pl::Transform* parent) {
+    pl::GameObject* root = NewRoot(world, setup, parent);
     // High enough over the floor that depth precision keeps it on top at the
     // far end of a long runway.
     constexpr float kLift = 0.012f;
     const float hw = 0.5f * width, hl = 0.5f * length;
     auto mesh = std::make_shared<pl::Mesh>();
-    mesh->name = spec.name + " paint";
+    mesh->name = setup.name + " paint";
     mesh->vertices = {{-hw, kLift, -hl}, {-hw, kLift, hl}, {hw, kLift, hl}, {hw, kLift, -hl}};
     mesh->normals = {Vector3::up(), Vector3::up(), Vector3::up(), Vector3::up()};
     mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};

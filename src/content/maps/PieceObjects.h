@@ -63,7 +63,7 @@ inline constexpr float kRailBoxWidth = 0.9f;
 inline constexpr float kRailBoxBelow = 0.3f;
 inline constexpr float kRailBoxAbove = 1.0f;
 
-struct PieceObjectSpec {
+struct PieceObjectSetup {
     std::string name;
     pl::Vector3 position;
     pl::Quaternion rotation;
@@ -82,7 +82,7 @@ struct PieceObjectSpec {
 };
 
 pl::GameObject* BuildPieceObject(pl::World& world, const rampkit::PieceGeometry& geometry,
-                                 const PieceObjectSpec& spec, pl::Transform* parent = nullptr);
+                                 const PieceObjectSetup& setup, pl::Transform* parent = nullptr);
 
 // The trigger objects alone, as children of `piece` (named "Coping<index>" and
 // "Rail<index>"), with the line given in the piece's frame.
@@ -94,17 +94,17 @@ pl::GameObject* AddRailObject(pl::World& world, pl::GameObject& piece, const ram
 // A loose object: its meshes, a box collider round them and a rigid body of
 // `mass` (clamped to 0.1 .. 1000).
 pl::GameObject* BuildLooseObject(pl::World& world, const rampkit::PieceGeometry& geometry, float mass,
-                                 const PieceObjectSpec& spec, pl::Transform* parent = nullptr);
+                                 const PieceObjectSetup& setup, pl::Transform* parent = nullptr);
 
 enum class VolumeKind { Respawn, DropIn };
 // A box trigger of `size` centred on the object, with TriggerScript
 // (respawn) or DropInScript.
-pl::GameObject* BuildVolume(pl::World& world, VolumeKind kind, pl::Vector3 size, const PieceObjectSpec& spec,
+pl::GameObject* BuildVolume(pl::World& world, VolumeKind kind, pl::Vector3 size, const PieceObjectSetup& setup,
                             pl::Transform* parent = nullptr);
 
 // Paint on the floor: a flat strip `width` across and `length` long along z,
 // centred on the object, just above y = 0. Drawn only, never collided with.
 pl::GameObject* BuildMarking(pl::World& world, float width, float length, pl::Color color,
-                             const PieceObjectSpec& spec, pl::Transform* parent = nullptr);
+                             const PieceObjectSetup& setup, pl::Transform* parent = nullptr);
 
 }  // namespace parkline

@@ -25,22 +25,22 @@ void ApplySky(pl::World& world, const SkySpec& sky, const AmbientSpec& ambient,
     }
 }
 
-pl::GameObject* BuildSun(pl::World& world, const LightSpec& spec) {
+pl::GameObject* BuildSun(pl::World& world, const LightSpec& setup) {
     pl::GameObject* sun = world.CreateGameObject("Directional light");
-    sun->transform().SetEulerAngles(spec.euler);
+    sun->transform().SetEulerAngles(setup.euler);
     auto* light = sun->AddComponent<pl::Light>();
-    light->color = spec.color;
-    light->intensity = spec.intensity;
-    light->shadowStrength = spec.shadowStrength;
+    light->color = setup.color;
+    light->intensity = setup.intensity;
+    light->shadowStrength = setup.shadowStrength;
     return sun;
 }
 
 pl::GameObject* BuildTerrain(pl::World& world, const TerrainSpec& terrain) {
-    PieceObjectSpec spec;
-    spec.name = "Terrain";
-    spec.position = terrain.position;
-    spec.look = PieceLook::Terrain;
-    return BuildPieceObject(world, rampkit::MakeTerrain(terrain.params), spec);
+    PieceObjectSetup setup;
+    setup.name = "Terrain";
+    setup.position = terrain.position;
+    setup.look = PieceLook::Terrain;
+    return BuildPieceObject(world, rampkit::MakeTerrain(terrain.params), setup);
 }
 
 void BuildSurroundings(pl::World& world, const Surroundings& s) {

@@ -416,12 +416,12 @@ TEST_F(MapWorld, TheSharedRampMaterialsLastAcrossSceneLoads) {
 }
 
 TEST_F(MapWorld, PieceTemplatesCopyWithTheirTriggersAndDesignerValues) {
-    parkline::PieceObjectSpec spec;
-    spec.name = "QuarterPipeRamp";
-    spec.tag = "Ramps";
-    spec.asTemplate = true;
-    spec.copings = {{parkline::kDropDownCopingLayer, true, 20.0f}};
-    pl::GameObject* tpl = parkline::BuildPieceObject(world, rk::MakeQuarterPipe({}), spec);
+    parkline::PieceObjectSetup setup;
+    setup.name = "QuarterPipeRamp";
+    setup.tag = "Ramps";
+    setup.asTemplate = true;
+    setup.copings = {{parkline::kDropDownCopingLayer, true, 20.0f}};
+    pl::GameObject* tpl = parkline::BuildPieceObject(world, rk::MakeQuarterPipe({}), setup);
     EXPECT_TRUE(tpl->isTemplate());
     EXPECT_EQ(world.Find("QuarterPipeRamp"), nullptr);
     EXPECT_TRUE(world.FindGameObjectsWithTag("Ramps").empty());

@@ -1,6 +1,7 @@
 // PlayerScript: its fields, the start sequence, the skill-derived values,
 // the animation-state tests and the sound hook.
 #include "rider/PlayerScript.h"
+#include "run/MenuToMap.h"
 
 #include "camera/SmoothFollow.h"
 #include "platform/Audio.h"
@@ -256,14 +257,11 @@ void PlayerScript::Pending(const char* op) {
     world().events().Add("riderOpPending", {{"op", op}});
 }
 
-void PlayerScript::ToRunManager(const char* call) {
-    if (!MenToMap) {
+MenuToMap* PlayerScript::RunManager(const char* call) {
+    MenuToMap* manager = MenToMap ? MenToMap->GetComponent<MenuToMap>() : nullptr;
+    if (!manager)
         world().events().Add("runManagerMissing", {{"call", call}});
-        return;
-    }
-    // The run manager's own operations arrive with it; until then the call
-    // shows in the log, so a scene that has one can be checked.
-    world().events().Add("runManagerCall", {{"call", call}});
+    return manager;
 }
 
 // ---------------------------------------------------------------------------

@@ -30,7 +30,7 @@
 //
 // Event log: every fall started ("fallRequested", with its `rag` flag);
 // calls meant for the run manager ("runManagerMissing" with the call's name
-// when the scene has none, "runManagerCall" until its class takes them);
+// when the scene has none);
 // and "riderOpPending" once per operation whose mechanics are not built yet,
 // so a run shows which of them it reached.
 #include <set>
@@ -45,6 +45,7 @@
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 
+class MenuToMap;
 class SoundScript;
 
 class PlayerScript : public pl::Behaviour {
@@ -313,9 +314,9 @@ private:
     float ModelLocalYaw() const;
     // Reports an operation whose mechanics are not built yet, once per operation.
     void Pending(const char* op);
-    // A call to the run manager; until the manager's class exists it is
-    // reported to the event log.
-    void ToRunManager(const char* call);
+    // The run manager's behaviour for `call`, or null (the call logged as
+    // "runManagerMissing") when the scene has none.
+    MenuToMap* RunManager(const char* call);
     pl::Sequence ResetBikeRailLater();
 
     std::set<std::string> m_pendingReported;

@@ -3,6 +3,7 @@
 // the rider, clears every riding state and gives control back when it ends.
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
+#include "run/MenuToMap.h"
 
 namespace {
 constexpr float kRagDollSeconds = 1.5f;
@@ -49,7 +50,8 @@ pl::Sequence PlayerScript::Fall(bool rag) {
     Speed = 0.0f;
 
     if (rag) {
-        ToRunManager("Fallen");
+        if (MenuToMap* manager = RunManager("Fallen"))
+            manager->Fallen();
         co_await pl::WaitForSeconds{kRagDollSeconds};
         SetModelShown(true);
         Falling = false;

@@ -112,6 +112,7 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP: {
             if (e.key.repeat) return;  // the game sees a held key as held, not as repeated presses
             if (auto key = KeyFromScancode(e.key.keysym.scancode)) Push(KeyEvent{*key, e.type == SDL_KEYDOWN});
+            StandInKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -177,6 +178,27 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
     }
 }
 
+Vector3 SdlInputSource::StandInTilt(int side) {
+    side = std::clamp(side, -1, 1);
+    const float a = kStandInTiltDeg * 3.14159265f / 180.0f;
+    // Gravity stays one g long as the device tips about its long axis.
+    return {static_cast<float>(side) * std::sin(a), 0.0f, side == 0 ? -1.0f : -std::cos(a)};
+}
+
+void SdlInputSource::StandInKey(int sc, bool down) {
+    if (!m_mouseAsTouch || m_accelerometer) return;
+    if (sc == SDL_SCANCODE_LEFT) {
+        if (m_standInLeft == down) return;
+        m_standInLeft = down;
+    } else if (sc == SDL_SCANCODE_RIGHT) {
+        if (m_standInRight == down) return;
+        m_standInRight = down;
+    } else {
+        return;
+    }
+    Push(TiltEvent{StandInTilt((m_standInRight ? 1 : 0) - (m_standInLeft ? 1 : 0))});
+}
+
 void SdlInputSource::Collect(int, std::vector<InputEvent>& out) {
     out.insert(out.end(), m_queue.begin(), m_queue.end());
     m_queue.clear();
@@ -187,6 +209,12 @@ void SdlInputSource::Reset() {
     m_fingers.clear();
     m_mouseTouch.reset();
     m_mouseHeld = false;
+    // The arrows' releases will not come either; the game keeps the last
+    // tilt, so level the stand-in device now or it would steer on forever.
+    if (m_standInLeft || m_standInRight) {
+        m_standInLeft = m_standInRight = false;
+        Push(TiltEvent{StandInTilt(0)});
+    }
 }
 
 }  // namespace pl

@@ -4,6 +4,12 @@
 // window hands it every input event it polls; the engine collects what has
 // queued up once per frame.
 //
+// Touch builds steer by tilting the device. On a machine without an
+// accelerometer the left and right arrow keys stand in for it: held, they
+// report the device tipped kStandInTiltDeg to that side (both at once or
+// neither: flat), so a touch build can be ridden on a desktop with the mouse
+// and two keys. The keys are reported as keys as well.
+//
 // Positions are drawable pixels from the bottom-left, the frame of the GUI
 // and of Camera::ScreenPointToRay; SDL reports the mouse in window
 // coordinates from the top-left, which differ on high-DPI screens.
@@ -23,7 +29,11 @@ enum class ScreenOrientation { Portrait, Landscape, LandscapeFlipped, PortraitFl
 
 class SdlInputSource : public InputSource {
 public:
-    // mouseAsTouch: the mouse is also reported as a touch (touch builds on a desktop).
+    // How far the arrow keys tip the missing device: enough for full tilt steering.
+    static constexpr float kStandInTiltDeg = 25.0f;
+
+    // mouseAsTouch: the mouse is also reported as a touch, and the arrow keys
+    // tilt the device while no accelerometer is open (touch builds on a desktop).
     explicit SdlInputSource(bool mouseAsTouch = false);
     ~SdlInputSource() override;
     SdlInputSource(const SdlInputSource&) = delete;
@@ -48,6 +58,10 @@ public:
     static Vector3 TiltFromSensor(const float data[3], ScreenOrientation orientation);
 
     int liveTouches() const { return static_cast<int>(m_fingers.size()) + (m_mouseTouch ? 1 : 0); }
+    bool hasAccelerometer() const { return m_accelerometer != nullptr; }
+    // The tilt the arrow keys report for that many held keys to the right
+    // minus those to the left (-1, 0 or 1).
+    static Vector3 StandInTilt(int side);
 
 private:
     struct Finger {
@@ -59,6 +73,8 @@ private:
     Vector2 NormalizedPixels(float x, float y) const;
     int FreeTouchId() const;
     void Push(InputEvent e) { m_queue.push_back(e); }
+    // The arrow keys as tilt, in touch builds without an accelerometer.
+    void StandInKey(int sdlScancode, bool down);
 
     bool m_mouseAsTouch;
     std::vector<InputEvent> m_queue;
@@ -70,6 +86,8 @@ private:
     _SDL_Sensor* m_accelerometer = nullptr;
     int32_t m_accelerometerId = -1;
     bool m_sensorSubsystem = false;
+    bool m_standInLeft = false;
+    bool m_standInRight = false;
 };
 
 }  // namespace pl

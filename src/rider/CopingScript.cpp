@@ -2,6 +2,7 @@
 
 #include "platform/Collider.h"
 #include "platform/World.h"
+#include "rider/PlayerScript.h"
 
 namespace rider {
 
@@ -36,9 +37,18 @@ pl::GameObject* FindTrannyTemplate(pl::World& world) {
 
 }  // namespace rider
 
+namespace {
+
+PlayerScript* RiderOf(pl::Collider& other) {
+    return other.transform().root().gameObject().GetComponent<PlayerScript>();
+}
+
+}  // namespace
+
 void CopingScript::Reflect(pl::FieldVisitor& v) {
     v.Field("AmICorner", AmICorner);
     v.Field("CornerAngle", CornerAngle);
+    v.Field("MapTrannyPfb", MapTrannyPfb);
 }
 
 void CopingScript::Start() {
@@ -52,8 +62,31 @@ pl::Sequence CopingScript::SpawnTrannyNextFrame() {
     // One frame later the run manager, which starts in the same frame as the
     // map, is certainly there to be asked.
     co_await pl::NextFrame{};
-    if (pl::GameObject* tpl = rider::FindTrannyTemplate(world()))
+    pl::GameObject* tpl = rider::FindTrannyTemplate(world());
+    if (!tpl)
+        tpl = MapTrannyPfb.get();
+    if (tpl)
         SpawnTranny(*tpl);
+}
+
+void CopingScript::OnTriggerEnter(pl::Collider& other) {
+    PlayerScript* rider = RiderOf(other);
+    if (!rider)
+        return;
+    const pl::Transform& root = rider->transform();
+    // Up the face: no higher above the lip than his forward axis rises.
+    const float a = root.position().y;
+    const float b = root.forward().y;
+    const float c = transform().position().y;
+    if (c >= a - b)
+        rider->VertAir(&gameObject());
+    else if (world().time().time() > rider->LastTranny + 1.0f)
+        rider->VertSlide(&gameObject(), false, 0.0f);
+}
+
+void CopingScript::OnTriggerExit(pl::Collider& other) {
+    if (PlayerScript* rider = RiderOf(other))
+        rider->StopSlide(&gameObject());
 }
 
 pl::GameObject* CopingScript::SpawnTranny(const pl::GameObject& trannyTemplate) {

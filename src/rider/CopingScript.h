@@ -13,9 +13,13 @@
 // Callbacks:
 //   Start  outside the menu scene, starts a sequence that waits one frame and
 //          then spawns the transition volume above the coping (a copy of the
-//          run manager's TrannyPfb); it touches only the new copy.
-//   OnTriggerEnter / OnTriggerExit  come with the rider (vert air, coping
-//          grind, leaving the grind), which owns what they change.
+//          run manager's TrannyPfb, or of the map's own template when the
+//          scene has no run manager); it touches only the new copy.
+//   OnTriggerEnter  a rider arriving from below goes into a vert air, one
+//          arriving from the deck or the air grinds the coping (not within a
+//          second of a transition); the rider owns what that changes.
+//   OnTriggerExit   the rider leaves a grind on this coping.
+// Colliders whose root carries no rider are ignored.
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 
@@ -26,14 +30,22 @@ public:
     // A copy (a spawned ramp) keeps the designer values, not the volume the
     // original spawned.
     CopingScript(const CopingScript& o)
-        : pl::Behaviour(o), AmICorner(o.AmICorner), CornerAngle(o.CornerAngle) {}
+        : pl::Behaviour(o),
+          AmICorner(o.AmICorner),
+          CornerAngle(o.CornerAngle),
+          MapTrannyPfb(o.MapTrannyPfb) {}
 
     // Set by the map: a chord of a corner's curved lip, and how far a vert air
     // taken here bends to follow the corner (0 on straight copings).
     bool AmICorner = false;
     float CornerAngle = 0.0f;
+    // The map's own transition template, used when the scene has no run
+    // manager to take TrannyPfb from (a map ridden on its own); may be null.
+    pl::Ref<pl::GameObject> MapTrannyPfb;
 
     void Start() override;
+    void OnTriggerEnter(pl::Collider& other) override;
+    void OnTriggerExit(pl::Collider& other) override;
     void Reflect(pl::FieldVisitor& v) override;
 
     // The transition volume this coping spawned; null before it has (and

@@ -4,8 +4,10 @@
 // flying over the coping within 35 degrees of the volume's forward axis gets
 // a short scripted turn that points him down into the ramp.
 //
-// Callbacks: OnTriggerEnter comes with the rider (it starts the rider's
-// transition and writes LastHit); nothing else runs.
+// Callbacks: OnTriggerEnter starts the transition of a rider that is in the
+// air and heading within 35 degrees of the volume's forward axis (out of the
+// ramp's face, so over the coping into the ramp), at most once per 0.5 s,
+// and writes LastHit; grounded riders and other colliders are ignored.
 #include "platform/Behaviour.h"
 
 class TrannyScript : public pl::Behaviour {
@@ -14,6 +16,7 @@ public:
     // Game time of the last entry the volume accepted; one per 0.5 s.
     float LastHit = 0.0f;
 
+    void OnTriggerEnter(pl::Collider& other) override;
     void Reflect(pl::FieldVisitor& v) override;
     bool RegistersForDump() const override { return true; }
 };

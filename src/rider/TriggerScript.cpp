@@ -3,6 +3,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "rider/PlayerScript.h"
 
 void TriggerScript::OnTriggerEnter(pl::Collider& other) {
     pl::GameObject* spawn = world().Find("SpawnPos");
@@ -11,5 +12,7 @@ void TriggerScript::OnTriggerEnter(pl::Collider& other) {
     pl::Transform& root = other.transform().root();
     root.SetPosition(spawn->transform().position());
     root.SetRotation(spawn->transform().rotation());
-    // Rider hook: when `root` carries the rider, its Fall(false) goes here.
+    // The rider is reset without a rag doll: he fell off the world, he did not crash.
+    if (auto* rider = root.gameObject().GetComponent<PlayerScript>())
+        rider->StartFall(false);
 }

@@ -4,9 +4,9 @@
 // named "SpawnPos".
 //
 // Callbacks: OnTriggerEnter moves the entering collider's root object to the
-// position and rotation of "SpawnPos" (nothing when the scene has none). The
-// rider's reset without rag doll that follows when the root is the rider
-// comes with the rider.
+// position and rotation of "SpawnPos" (nothing when the scene has none); when
+// that root is the rider, it also starts his fall without a rag doll (a
+// reset, not a crash).
 #include "platform/Behaviour.h"
 
 class TriggerScript : public pl::Behaviour {

@@ -15,6 +15,8 @@
 // a ledge, a 40 m wall with a kicker launching at it, a drop-in deck whose
 // coping is on layer 12, light, medium and heavy loose boxes and a cone, a
 // funbox and a pyramid. A respawn volume lies below everything.
+// Ridden without a run manager, the park's copings spawn their transition
+// volumes from a template of the park's own.
 #include "platform/Math.h"
 #include "platform/World.h"
 

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "content/RunManagerTemplate.h"
 #include "platform/Log.h"
 
 namespace parkline {
@@ -26,6 +27,10 @@ GameSession::GameSession(const AppOptions& options)
     m_engine = std::make_unique<pl::Engine>(*m_world);
     m_engine->SetFixedStepSystem(&m_physics);
     RegisterScenes(*m_world);
+    // Until the main menu launches runs, the command line does: a map scene
+    // gets its run manager before it loads, as "Play Map" would give it one.
+    if (options.scene != 0 && !options.demo && m_world->IsLoadableScene(options.scene))
+        LaunchRunManager(*m_world, m_launch);
 }
 
 GameSession::~GameSession() {

@@ -1,7 +1,8 @@
 #pragma once
 // Everything one run of the program needs, set up the same way for the
 // window and for headless runs: the world, its frame engine, the preference
-// store, the engine services and the scene table.
+// store, the engine services and the scene table; for any scene but the
+// menu, the run manager that the menu would have launched it with.
 #include <memory>
 
 #include "app/CommandLine.h"

@@ -1,6 +1,7 @@
 #include "content/RiderLauncher.h"
 
 #include "camera/SmoothFollow.h"
+#include "content/rider/HudPictures.h"
 #include "content/rider/MainCamTemplate.h"
 #include "content/rider/PlayerTemplate.h"
 #include "content/rider/RagDollTemplate.h"
@@ -28,6 +29,20 @@ const pl::SoundSynth::Sounds& RiderSounds() {
     return sounds;
 }
 
+// The sound player on the template, so every copy has its sources wired.
+void AddSoundPlayer(const PlayerTemplateParts& parts) {
+    if (!parts.sounds)
+        return;
+    auto* sounds = parts.sounds->AddComponent<SoundScript>();
+    sounds->ClickSound = parts.soundSources[static_cast<size_t>(RiderSound::Click)].get();
+    sounds->SlideSound = parts.soundSources[static_cast<size_t>(RiderSound::Slide)].get();
+    sounds->JumpSound = parts.soundSources[static_cast<size_t>(RiderSound::Jump)].get();
+    sounds->LandSound = parts.soundSources[static_cast<size_t>(RiderSound::Land)].get();
+    sounds->SkidSound = parts.soundSources[static_cast<size_t>(RiderSound::Skid)].get();
+    sounds->ChallengeSound = parts.soundSources[static_cast<size_t>(RiderSound::Challenge)].get();
+    sounds->UseClips(RiderSounds());
+}
+
 pl::GameObject* BuildLabelTemplate(pl::World& world) {
     pl::GameObject* label = world.CreateTemplate(kLabelTemplateName);
     label->AddComponent<GuiTextScript>();
@@ -48,6 +63,8 @@ pl::GameObject* CameraFor(pl::World& world, const pl::Transform& spawn) {
     return world.Instantiate(*camTemplate.root, spawn.position(), spawn.rotation());
 }
 
+}  // namespace
+
 // The main menu gives the camera settings their defaults the first time it
 // starts; a map launched without it does the same, so the chase camera
 // never starts at distance 0.
@@ -60,6 +77,8 @@ void MakeSureCameraSettings(pl::World& world) {
     prefs->SetFloat(PrefKeys::CamHeight, 0.96f);
     prefs->SetFloat(PrefKeys::CamDamping, 3.0f);
 }
+
+namespace {
 
 void WireRider(PlayerScript& rider, const PlayerTemplateParts& parts, pl::GameObject& riderCopy,
                pl::GameObject* ragDollTemplate, pl::GameObject* labelTemplate, const pl::World& world) {
@@ -97,6 +116,7 @@ void WireRider(PlayerScript& rider, const PlayerTemplateParts& parts, pl::GameOb
     const pl::PrefsStore* prefs = world.prefs();
     const bool buttonSteering = prefs && prefs->GetInt(PrefKeys::ControlWith) == 1;
     DefaultHudLayout(h > 0.0f ? w / h : 1.0f, buttonSteering, rider.GUIPositions, rider.GUISizes);
+    AssignHudPictures(rider);
 }
 
 }  // namespace
@@ -150,17 +170,7 @@ RiderLaunch LaunchRiderAtSpawn(pl::World& world) {
         pl::Log::Error("the rider could not be built; the map runs without him");
         return launch;
     }
-    // The sound player on the template, so every copy has its sources wired.
-    if (parts.sounds) {
-        auto* sounds = parts.sounds->AddComponent<SoundScript>();
-        sounds->ClickSound = parts.soundSources[static_cast<size_t>(RiderSound::Click)].get();
-        sounds->SlideSound = parts.soundSources[static_cast<size_t>(RiderSound::Slide)].get();
-        sounds->JumpSound = parts.soundSources[static_cast<size_t>(RiderSound::Jump)].get();
-        sounds->LandSound = parts.soundSources[static_cast<size_t>(RiderSound::Land)].get();
-        sounds->SkidSound = parts.soundSources[static_cast<size_t>(RiderSound::Skid)].get();
-        sounds->ChallengeSound = parts.soundSources[static_cast<size_t>(RiderSound::Challenge)].get();
-        sounds->UseClips(RiderSounds());
-    }
+    AddSoundPlayer(parts);
     ConfigureRiderLayers(world);
     RagDollTemplateParts ragDoll = BuildRagDollTemplate(world);
     pl::GameObject* label = BuildLabelTemplate(world);
@@ -187,10 +197,50 @@ RiderLaunch LaunchRiderAtSpawn(pl::World& world) {
     return launch;
 }
 
+RiderTemplates BuildRiderTemplates(pl::World& world) {
+    RiderTemplates out;
+    PlayerTemplateOptions options;
+    options.sounds = &RiderSounds();
+    PlayerTemplateParts parts = BuildPlayerTemplate(world, options);
+    if (!parts.ok()) {
+        pl::Log::Error("the rider could not be built; runs go on without him");
+        return out;
+    }
+    AddSoundPlayer(parts);
+    ConfigureRiderLayers(world);
+    RagDollTemplateParts ragDoll = BuildRagDollTemplate(world);
+    pl::GameObject* label = BuildLabelTemplate(world);
+    // On the template, wired to the template's own children: every copy gets
+    // its references pointed at its own.
+    auto* script = parts.root->AddComponent<PlayerScript>();
+    WireRider(*script, parts, *parts.root, ragDoll.root.get(), label, world);
+
+    out.player = parts.root;
+    out.ragDoll = ragDoll.root;
+    out.label = label;
+    return out;
+}
+
+pl::GameObject* PrepareSceneCamera(pl::World& world) {
+    pl::GameObject* cam = world.FindWithTag(kMainCameraTag);
+    if (!cam)
+        return nullptr;
+    if (!cam->transform().Find(kBalanceMeterName))
+        BuildBalanceMeter(world, cam->transform())->SetActive(false);
+    if (!cam->GetComponent<SmoothFollow>())
+        cam->AddComponent<SmoothFollow>();
+    return cam;
+}
+
 pl::World::SceneBuilder WithRiderAtSpawn(pl::World::SceneBuilder map) {
     return [map = std::move(map)](pl::World& world) {
         if (map)
             map(world);
+        // A run manager spawns the rider itself, one frame later.
+        if (world.Find(kRunManagerObjectName)) {
+            PrepareSceneCamera(world);
+            return;
+        }
         LaunchRiderAtSpawn(world);
     };
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Puts a rider and a camera into a map scene straight from the scene
-// builder: the stand-in for the run manager's start-up, which will take this
-// over (spawning the rider at "SpawnPos", handing him the HUD layout,
-// pointing the camera at him, dressing him).
+// The rider's templates, and a rider put into a map scene straight from the
+// scene builder when no run manager is there to do it (scenes loaded on
+// their own, as the rider tests do). When the run manager "MenuToMapPfb(Clone)"
+// exists, the scene builder leaves the rider to it and only gives the
+// scene's camera what the run manager expects on it.
 //
 // LaunchRiderAtSpawn runs right after a map's content is built. When the
 // scene has an object named "SpawnPos" it builds the rider, rag-doll, label
@@ -37,13 +38,37 @@ struct RiderLaunch {
 
 RiderLaunch LaunchRiderAtSpawn(pl::World& world);
 
+inline constexpr const char* kRunManagerObjectName = "MenuToMapPfb(Clone)";
+
+// The rider template "PlayerPfb" with its PlayerScript (wired to the
+// template's own children, the trick table, the rag-doll and label
+// templates, the default HUD layout) and SoundScript on it, as the run
+// manager's PlayerPfb; plus the rag-doll and label templates it points at.
+// Null templates (one log line) when the rider's data does not load.
+struct RiderTemplates {
+    pl::Ref<pl::GameObject> player;   // "PlayerPfb"
+    pl::Ref<pl::GameObject> ragDoll;  // "RagDollPfb"
+    pl::Ref<pl::GameObject> label;    // "ptsPrefab"
+
+    bool ok() const { return player != nullptr; }
+};
+RiderTemplates BuildRiderTemplates(pl::World& world);
+
+// The scene's camera tagged "MainCamera", given a SmoothFollow and a hidden
+// balance meter when it has none; null when the scene has no such camera.
+pl::GameObject* PrepareSceneCamera(pl::World& world);
+
+// Writes the menu's camera defaults when the camera was never set up.
+void MakeSureCameraSettings(pl::World& world);
+
 // The default layout of the sixteen HUD elements for a screen of aspect
 // `aspect` (width / height), with button steering (`buttonSteering`) or
 // tilt steering: positions and sizes as screen fractions.
 void DefaultHudLayout(float aspect, bool buttonSteering, std::vector<pl::Vector2>& positions,
                       std::vector<pl::Vector2>& sizes);
 
-// A scene builder that builds `map` and then launches the rider in it.
+// A scene builder that builds `map` and then launches the rider in it,
+// unless a run manager will.
 pl::World::SceneBuilder WithRiderAtSpawn(pl::World::SceneBuilder map);
 
 }  // namespace parkline

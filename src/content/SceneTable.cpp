@@ -15,7 +15,7 @@ void BuildMenuScene(pl::World&) {
 
 void RegisterScenes(pl::World& world) {
     world.RegisterScene(0, BuildMenuScene);
-    // Maps start with the rider at "SpawnPos" until the run manager does it.
+    // A map loaded without a run manager gets its rider from the scene builder.
     world.RegisterScene(kTestParkScene, WithRiderAtSpawn(BuildTestParkScene));
 }
 

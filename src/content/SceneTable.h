@@ -5,8 +5,8 @@
 
 namespace parkline {
 
-// What the command line asks of a run: used by the scene builders and, later,
-// by the run manager's launcher.
+// What the command line asks of a run: used by the scene builders and by the
+// run manager's launcher (RunManagerTemplate.h).
 struct LaunchSettings {
     int scene = 0;
     int gameMode = 0;     // 0 timed run, 1 S-K-A-T-E, 2 free mode

@@ -4,28 +4,191 @@
 // mode's clock, takes the points of landed trick lines, checks challenges
 // and turns a finished run into XP.
 //
+// Whoever launches a run (the menu, or the command-line launcher) spawns a
+// copy of the template "MenuToMapPfb", keeps it across scene loads, writes
+// the hand-off fields (ItemNamesEnabled, ChallengeBoard, GameMode,
+// GUIPositions, GUIColor, GUISizes) and loads the map's scene.
+//
+// Callbacks:
+//   Start   starts the start-up sequence, which waits one frame (so the map
+//           scene is built) and then spawns the rider, points the camera at
+//           him and dresses him.
+//   Update  the Escape key, the clock of the timed run and the time counted
+//           in the other modes; closes a timed run when time is up.
+//   OnGUI   the run's HUD texts (clock and points) and the challenge notice.
 // The rider reaches it through its object name and calls AddPoints,
 // ChallengeTry (as a sequence the rider owns), TrickNameReleased and
-// Fallen, and reads GameMode.
+// Fallen, and reads GameMode and TimeUp. The manager switches the rider's
+// PlayerScript off and on (pause, end of a timed run) and writes the
+// preference store at once when a result is known (records, challenge
+// levels, XP, finished runs).
+//
+// Event log: "runStarted" (the rider spawned), "runPaused", "challengeCompleted",
+// "runFinished" (a timed run closed, with its result text), "xpAdded",
+// "levelUp", "runNoted", and "runOpPending" once per operation whose
+// mechanics are not built yet.
+#include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/GuiSkin.h"
+#include "platform/Material.h"
+#include "platform/Math.h"
 #include "platform/Sequence.h"
+#include "platform/Texture.h"
+
+class SoundScript;
+class PlayerScript;
 
 class MenuToMap : public pl::Behaviour {
     PL_COMPONENT(MenuToMap)
 public:
-    int GameMode = 0;
+    static constexpr int kChallengeCount = 5;
+    static constexpr int kChallengeLevels = 5;
+    static constexpr int kItemNameEntries = 10;
+    static constexpr int kRampTextureEntries = 6;
+    static constexpr int kMaxLevel = 30;
+    static constexpr float kRunSeconds = 150.0f;
 
+    MenuToMap();
+
+    // ---- fields, in declaration order ----
+    pl::MaterialPtr Ramp1Mat;
+    pl::MaterialPtr Ramp2Mat;
+    std::vector<pl::TexturePtr> RampTextures = std::vector<pl::TexturePtr>(kRampTextureEntries);
+    pl::Ref<pl::GameObject> TrannyPfb;
+    pl::TexturePtr greytext;
+    pl::TexturePtr yeltext;
+    pl::TexturePtr blacktext;
+    pl::TexturePtr PauseText;
+    std::vector<std::string> ItemNamesEnabled = std::vector<std::string>(kItemNameEntries);
+    pl::Ref<pl::GameObject> PlayerPfb;
+    pl::Ref<pl::GameObject> MainCamPfb;
+    bool RightPlace = false;
+    bool ShowQuit = false;
+    float TimeLeft = kRunSeconds;
+    std::string TimeString;
+    int PointsEarned = 0;
+    bool TimeUp = false;
+    pl::Ref<pl::GameObject> player;
+    bool BeatRecord = false;
+    std::string EndString;
+    pl::Ref<SoundScript> Sounds;
+    int QuitTo = 0;
+    int HighestTrick = 0;
+    int FallenDownTimes = 0;
+    int BestTrickLine = 0;
+    bool ShowAd = false;
+    bool Exitting = false;
+    bool EarnedSkillPoint = false;
+    int HaveSkillPoints = 0;
+    int AcumTotal = 0;
+    static inline const std::array<std::string, kChallengeCount> ChallengeTexts = {
+        "Manual for # seconds", "Slide/Grind for # seconds", "Land a # degree spin",
+        "Hold a grab for # seconds", "Land a combo of # points"};
+    static inline const std::array<std::array<float, kChallengeLevels>, kChallengeCount> ChallengeVals = {{
+        {5.0f, 10.0f, 15.0f, 20.0f, 25.0f},
+        {5.0f, 10.0f, 15.0f, 20.0f, 25.0f},
+        {540.0f, 720.0f, 900.0f, 1080.0f, 1260.0f},
+        {1.0f, 1.3f, 1.6f, 1.9f, 2.2f},
+        {1000.0f, 1500.0f, 2000.0f, 2500.0f, 3000.0f},
+    }};
+    std::vector<int> ChallengeBoard = std::vector<int>(kChallengeCount, 0);
+    std::string ChallengeCompleted;
+    int ChallengePoints = 0;
+    int ChallengePointsAll = 0;
+    float ChallengeTime = 0.0f;
+    int LastSecTime = 1000;
+    std::string PointsEarnedText = "0";
+    static inline const int LastLevel = 11;
+    int GameMode = 0;
+    float TimePlayed = 0.0f;
+    pl::Ref<pl::GameObject> SkateParent;
+    std::vector<std::string> SkateCurrentTrickArray = std::vector<std::string>(5);
+    std::string SkateCurrentTrickText;
+    int SkateCurrentSpotInt = 0;
+    int SkateCurrentTrickInt = 0;
+    float SkateGUIShow = 0.3f;
+    std::string LastTricksText;
+    int SkateLetters = 0;
+    static inline const int SkateMaxSpots = 3;
+    static inline const int SkateMaxTricks = 4;
+    float SkateLetterTime = 0.0f;
+    bool ShowTrickList = false;
+    bool ShowGrindList = false;
+    pl::TexturePtr TrickListText;
+    pl::TexturePtr GrindListText;
+    static inline const std::string ModelName = "SaltoObj/NewBMX3";
+    static inline const std::array<int, 11> WantedTextPack = {0, 1, 0, 2, 0, 1, 2, 1, 0, 0, 0};
+    std::vector<pl::Vector2> GUIPositions;
+    pl::Color GUIColor = pl::Color::white();
+    std::vector<pl::Vector2> GUISizes;
+    bool DoneFlag = false;
+    pl::GuiSkinPtr CustomSkin;
+    int XPEarned = 0;
+    int XPWas = 0;
+    int XPCount = 0;
+    int NextLevelXP = 0;
+    float ShowLevelUpTime = 0.0f;
+    pl::TexturePtr LevelUpIcon;
+    pl::TexturePtr ExitIcon;
+    // Designer-set beside RampTextures: the normal map painted with each of
+    // them, so a texture pack changes a ramp's relief together with its picture.
+    std::vector<pl::TexturePtr> RampNormalMaps = std::vector<pl::TexturePtr>(kRampTextureEntries);
+
+    // ---- operations, in their declared order ----
+    // The start-up sequence (Start starts it).
+    virtual pl::Sequence StartSteps();
+    // Counts a run whose results the player left with "Continue".
+    virtual void NoteRunFinished();
+    // Puts the run back to its starting state.
+    virtual void InitializeThis();
+    virtual void SkateRecord();
+    // The rider fell off into a rag doll.
+    virtual void Fallen();
+    virtual pl::Sequence ExpandWindow();
+    virtual pl::Sequence ContractWindow();
     // A landed trick line of `val` points and `trickline` trick labels.
     virtual void AddPoints(int val, int trickline);
     // Tests the five challenges against one clean landing's measurements.
     virtual pl::Sequence ChallengeTry(float man, float slide, float flip, float grab, float combo);
+    void Update() override;
+    // Reads the saved XP and the number of level thresholds it has passed.
+    virtual void LoadProgress();
+    virtual void LoadSkateSpot();
+    virtual void LoadSkatePlayerPos();
+    virtual void LoadSkateTrickText();
     // The text of a trick-name label the rider released.
     virtual void TrickNameReleased(const std::string& txt);
-    // The rider fell off into a rag doll.
-    virtual void Fallen();
+    // The run's XP: stored at once, then counted up on the results screen.
+    virtual void CalculateWinningsEtc();
+    virtual pl::Sequence CountUpXP();
+    void OnGUI() override;
+    virtual void ShowExitScreen();
 
+    // Escape and the pause button: pause on, or pause off.
+    virtual void PauseToggle();
+
+    // The text of challenge k at `level` (0-based): "#" replaced by the threshold.
+    static std::string ChallengeText(int k, int level);
+    // The XP total at which level threshold n (1..30) is reached.
+    static int LevelThreshold(int n);
+
+    void Start() override;
     void Reflect(pl::FieldVisitor& v) override;
     bool RegistersForDump() const override { return true; }
+
+private:
+    // Mode 0 with no time left: closes the run once no trick line is open.
+    void EndOfTimedRun();
+    // The clock text for `TimeLeft`.
+    void UpdateTimeString();
+    PlayerScript* Rider() const;
+    // Reports an operation whose mechanics are not built yet, once per operation.
+    void Pending(const char* op);
+
+    std::set<std::string> m_pendingReported;
 };

@@ -348,9 +348,6 @@ TEST_F(RiderAirTouchJump, ATouchElsewhereOrACancelledOneIsNoJump) {
 
 TEST_F(RiderAirTest, SecondFlipIsTakenOnlyAfterThreeHundredFifteenDegrees) {
     game.RunFrames(1);
-    for (const pl::GameEvent* e : game.world.events().OfType("riderOpPending"))
-        if (e->data.value("op", "") == "CheckForTricks")
-            GTEST_SKIP() << "the flip keys are read by the trick input, not built yet";
     LiftInto(40.0f);
     game.Key(pl::KeyCode::H, true);
     game.RunFrames(1);

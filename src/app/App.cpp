@@ -2,8 +2,10 @@
 
 #include <iostream>
 
+#include "app/BenchRunner.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/SoakRunner.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/Log.h"
 #include "platform/PrefsCommand.h"
@@ -41,6 +43,8 @@ int RunApp(const std::vector<std::string>& args) {
             OpenLogFile(ResolveDataDir(options));
             // A picture needs GL: a hidden window draws it, at the fixed frame time.
             if (options.screenshotFile) return RunWindow(options, std::cerr);
+            if (options.soakMinutes) return RunSoak(options, std::cout, std::cerr);
+            if (options.bench) return RunHeadlessBench(options, std::cout, std::cerr);
             return RunHeadless(options, std::cerr);
         case AppMode::Window:
             OpenLogFile(ResolveDataDir(options));

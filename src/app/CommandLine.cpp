@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace parkline {
 
@@ -40,6 +41,34 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// Replays, soaks and benchmarks each own part of a run; these are the mixes that cannot work.
+std::optional<std::string> CheckRunCombinations(const AppOptions& o, bool headless,
+                                                const std::vector<std::string>& runSetters) {
+    if (o.verify && !o.replayFile) return "--verify needs --replay FILE";
+    if (o.replayFile) {
+        if (o.recordFile) return "--replay and --record cannot be combined";
+        if (!runSetters.empty())
+            return runSetters.front() + " cannot be combined with --replay: the replay sets the scene, mode, seed, "
+                                        "input and frames";
+        if (o.demo) return "--demo cannot be combined with --replay";
+        if (o.screenshotFile) return "--screenshot cannot be combined with --replay";
+    }
+    if (o.soakMinutes) {
+        if (!headless) return "--soak needs --headless";
+        if (o.replayFile) return "--soak and --replay cannot be combined";
+        for (const std::string& setter : runSetters)
+            if (setter != "--scene" && setter != "--seed" && setter != "--touch" && setter != "--mode")
+                return setter + " cannot be combined with --soak: the soak makes its own input and frames";
+        if (o.dumpFile || o.screenshotFile || o.demo) return "--soak cannot be combined with --dump, --screenshot or --demo";
+    }
+    if (o.bench) {
+        if (o.replayFile || o.recordFile || o.soakMinutes)
+            return "--bench cannot be combined with --replay, --record or --soak";
+        if (o.dumpFile || o.screenshotFile || o.demo) return "--bench cannot be combined with --dump, --screenshot or --demo";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -50,6 +79,10 @@ std::string UsageText() {
            "           [--dump FILE] [--dump-every K] [--data-dir DIR] [--seed S] [--touch]\n"
            "  parkline --headless --screenshot FILE [--at-frame K] [--size WxH] [--scene N] [--demo]\n"
            "           [--quality Q] [--dt S] [--input FILE] [--data-dir DIR] [--seed S] [--touch]\n"
+           "  parkline [--headless] --record FILE [run options]      record a run as a replay\n"
+           "  parkline [--headless] --replay FILE [--verify] [--dump FILE] [--data-dir DIR]\n"
+           "  parkline --headless --soak MINUTES [--scene N] [--mode M] [--seed S] [--record FILE]\n"
+           "  parkline [--headless] --bench [--scene N] [--frames F] [--input FILE] [--size WxH] [--quality Q]\n"
            "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
            "                 set-string KEY V | delete KEY\n"
            "  parkline --help | --version\n";
@@ -71,6 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     bool sawHeadless = false;
     bool sawAtFrame = false;
+    // What a replay decides for itself, so the command line may not set it too.
+    std::vector<std::string> runSetters;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -97,20 +132,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             sawHeadless = true;
         } else if (a == "--touch") {
             o.touch = true;
+            runSetters.push_back(a);
         } else if (a == "--scene") {
+            runSetters.push_back(a);
             if (!value(v) || !ParseInt(v, 0, 999, n)) return fail("--scene needs a scene number (0 to 11, or a test scene)");
             o.scene = static_cast<int>(n);
         } else if (a == "--mode") {
+            runSetters.push_back(a);
             if (!value(v) || !ParseInt(v, 0, 2, n)) return fail("--mode needs a game mode 0 to 2");
             o.gameMode = static_cast<int>(n);
+            o.gameModeGiven = true;
         } else if (a == "--frames") {
+            runSetters.push_back(a);
             if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--frames needs a count 0 to 100000000");
             o.frames = static_cast<int>(n);
         } else if (a == "--dt") {
+            runSetters.push_back(a);
             float f = 0;
             if (!value(v) || !ParseFloat(v, 1e-5f, 1.0f, f)) return fail("--dt needs seconds, more than 0 and at most 1");
             o.dt = f;
         } else if (a == "--input") {
+            runSetters.push_back(a);
             if (!value(v) || v.empty()) return fail("--input needs a file");
             o.inputFile = v;
         } else if (a == "--dump") {
@@ -123,6 +165,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
         } else if (a == "--seed") {
+            runSetters.push_back(a);
             if (!value(v) || !ParseInt(v, 0, std::numeric_limits<long long>::max(), n)) return fail("--seed needs a whole number");
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--size") {
@@ -139,6 +182,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             sawAtFrame = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file");
+            o.recordFile = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a file");
+            o.replayFile = v;
+        } else if (a == "--verify") {
+            o.verify = true;
+        } else if (a == "--soak") {
+            float minutes = 0;
+            if (!value(v) || !ParseFloat(v, 0.01f, 100000.0f, minutes))
+                return fail("--soak needs game minutes, 0.01 to 100000");
+            o.soakMinutes = minutes;
+        } else if (a == "--bench") {
+            o.bench = true;
         } else if (a == "--quality") {
             if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a graphics quality level 0 to 5");
             o.quality = static_cast<int>(n);
@@ -155,6 +213,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--demo needs the window or --screenshot FILE");
     if (o.dumpEvery > 0 && !o.dumpFile) return fail("--dump-every needs --dump FILE");
     if (o.mode == AppMode::Prefs && o.prefsArgs.empty()) return fail("prefs needs a command");
+    if (o.mode == AppMode::Window || o.mode == AppMode::Headless) {
+        if (auto error = CheckRunCombinations(o, sawHeadless, runSetters)) return fail(*error);
+    }
     r.ok = true;
     return r;
 }

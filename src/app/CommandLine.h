@@ -14,6 +14,7 @@ struct AppOptions {
     AppMode mode = AppMode::Window;
     int scene = 0;
     int gameMode = 0;
+    bool gameModeGiven = false;  // --mode was on the command line (a soak rides free mode otherwise)
     int frames = 600;
     float dt = 1.0f / 60.0f;
     std::optional<std::filesystem::path> inputFile;
@@ -33,6 +34,17 @@ struct AppOptions {
     int screenshotFrame = 0;
     bool demo = false;               // the renderer's demo scene instead of the scene's content
     std::optional<int> quality;      // graphics quality level 0..5 for this run
+
+    // Write the run as a replay (with --soak: where a failing run's replay goes).
+    std::optional<std::filesystem::path> recordFile;
+    // Play a replay instead of the command line's scene and input.
+    std::optional<std::filesystem::path> replayFile;
+    // Stop at the first state hash that differs from the replay's.
+    bool verify = false;
+    // A random-input soak run of this many game minutes per scene with a rider.
+    std::optional<float> soakMinutes;
+    // Time the frames and print medians and p99 instead of playing.
+    bool bench = false;
 };
 
 struct ParseResult {

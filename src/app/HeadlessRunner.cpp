@@ -1,9 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "app/GameSession.h"
+#include "app/ReplaySession.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
@@ -32,9 +34,28 @@ private:
 
 }  // namespace
 
-int RunHeadless(const AppOptions& options, std::ostream& err) {
+int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
+    // A replay brings its own scene, input and profile; the command line adds the dump.
+    ReplayData replay;
+    ReplayProfile profile;
+    AppOptions options = commandLine;
     pl::InputScript script;
-    if (options.inputFile) {
+    if (commandLine.replayFile) {
+        auto loaded = LoadReplay(*commandLine.replayFile, replay);
+        if (!loaded.ok) {
+            err << "replay " << commandLine.replayFile->string() << ": " << loaded.error << '\n';
+            return 1;
+        }
+        if (replay.header.version != PARKLINE_VERSION)
+            err << "replay " << commandLine.replayFile->string() << " was recorded by build "
+                << replay.header.version << ", this is " << PARKLINE_VERSION << "; its hashes may differ\n";
+        if (!profile.Create(replay.header)) {
+            err << "cannot prepare the replay's profile (see the log)\n";
+            return 1;
+        }
+        options = OptionsForReplay(commandLine, replay, profile.dir());
+        script = replay.input;
+    } else if (options.inputFile) {
         auto parsed = pl::InputScript::Load(*options.inputFile, script);
         if (!parsed.ok) {
             err << "input script " << options.inputFile->string() << ": " << parsed.error << '\n';
@@ -47,11 +68,23 @@ int RunHeadless(const AppOptions& options, std::ostream& err) {
         err << "cannot write the dump file " << options.dumpFile->string() << '\n';
         return 1;
     }
+    ReplayRecording recording;
+    if (options.recordFile && !recording.Open(*options.recordFile)) {
+        err << "cannot write the replay file " << options.recordFile->string() << '\n';
+        return 1;
+    }
 
     GameSession session(options);
     pl::World& world = session.world();
     pl::Engine& engine = session.engine();
-    engine.SetInputSource(&script);
+    std::unique_ptr<RecordingInput> recorder;
+    if (options.recordFile) {
+        recording.Start(options, world);
+        recorder = std::make_unique<RecordingInput>(&script, recording.writer());
+        engine.SetInputSource(recorder.get());
+    } else {
+        engine.SetInputSource(&script);
+    }
     engine.SetRenderer(&session.headlessGuiFrame());
     if (!world.IsLoadableScene(options.scene)) {
         err << "there is no scene " << options.scene << '\n';
@@ -71,8 +104,23 @@ int RunHeadless(const AppOptions& options, std::ostream& err) {
         return ok;
     };
 
+    ReplayVerifier verifier(replay);
     for (int f = 0; f < options.frames; ++f) {
-        engine.RunFrame(options.dt);
+        float dt = options.dt;
+        if (commandLine.replayFile) {
+            dt = replay.FrameTime(f);
+            if (auto screen = replay.Screen(f)) session.gui().SetScreenSize(screen->first, screen->second);
+            if (replay.resets.count(f)) world.input().Reset();
+        }
+        if (options.recordFile)
+            recording.writer().BeginFrame(f, dt, session.gui().screenWidth(), session.gui().screenHeight());
+        engine.RunFrame(dt);
+        const int framesRun = f + 1;
+        if (options.recordFile) recording.AfterFrame(world, framesRun);
+        if (commandLine.replayFile && verifier.AfterFrame(world, framesRun) && commandLine.verify) {
+            err << verifier.Report() << '\n';
+            return 3;
+        }
         if (lines && world.time().frameCount() % options.dumpEvery == 0 && !writeDump()) {
             err << "writing the dump file failed\n";
             return 1;
@@ -81,6 +129,20 @@ int RunHeadless(const AppOptions& options, std::ostream& err) {
     if (options.dumpFile && lastDumpFrame != world.time().frameCount() && !writeDump()) {
         err << "writing the dump file failed\n";
         return 1;
+    }
+    if (options.recordFile && !recording.Finish(world, options.frames)) {
+        err << "writing the replay file failed\n";
+        return 1;
+    }
+    if (commandLine.replayFile) {
+        if (verifier.diverged()) {
+            // Without --verify a divergence is news, not a failure.
+            err << verifier.Report() << '\n';
+        } else if (commandLine.verify) {
+            err << verifier.Report() << '\n';
+        }
+        for (const auto& [frame, text] : replay.failures)
+            err << "the recording noted at frame " << frame << ": " << text << '\n';
     }
     return 0;
 }

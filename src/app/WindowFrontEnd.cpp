@@ -3,9 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <iostream>
 #include <ostream>
+#include <thread>
 
+#include "app/BenchReport.h"
 #include "app/GameSession.h"
+#include "app/ReplaySession.h"
 #include "content/DemoScene.h"
 #include "platform/DebugDraw.h"
 #include "platform/Gui.h"
@@ -47,16 +51,48 @@ bool Save(pl::Renderer& renderer, const std::filesystem::path& file) {
 
 }  // namespace
 
-int RunWindow(const AppOptions& options, std::ostream& err) {
-    const bool headless = options.mode == AppMode::Headless;
+int RunWindow(const AppOptions& commandLine, std::ostream& err) {
+    const bool headless = commandLine.mode == AppMode::Headless;
+    const bool replaying = commandLine.replayFile.has_value();
+    const bool bench = commandLine.bench;
+    using Clock = std::chrono::steady_clock;
 
+    // A replay brings its own scene, input, frame times and profile.
+    ReplayData replay;
+    ReplayProfile profile;
+    AppOptions options = commandLine;
     pl::InputScript script;
-    if (options.inputFile) {
+    if (replaying) {
+        auto loaded = LoadReplay(*commandLine.replayFile, replay);
+        if (!loaded.ok) {
+            err << "replay " << commandLine.replayFile->string() << ": " << loaded.error << '\n';
+            return 1;
+        }
+        if (replay.header.version != PARKLINE_VERSION)
+            err << "replay " << commandLine.replayFile->string() << " was recorded by build "
+                << replay.header.version << ", this is " << PARKLINE_VERSION << "; its hashes may differ\n";
+        if (!profile.Create(replay.header)) {
+            err << "cannot prepare the replay's profile (see the log)\n";
+            return 1;
+        }
+        options = OptionsForReplay(commandLine, replay, profile.dir());
+        script = replay.input;
+    } else if (options.inputFile) {
         auto parsed = pl::InputScript::Load(*options.inputFile, script);
         if (!parsed.ok) {
             err << "input script " << options.inputFile->string() << ": " << parsed.error << '\n';
             return 1;
         }
+    } else if (bench) {
+        script = BenchRide(options.frames);
+    }
+    // Scripted runs (headless screenshots, replays, benchmarks) take no input from the window.
+    const bool scripted = headless || replaying || bench;
+
+    ReplayRecording recording;
+    if (options.recordFile && !recording.Open(*options.recordFile)) {
+        err << "cannot write the replay file " << options.recordFile->string() << '\n';
+        return 1;
     }
 
     pl::WindowOptions wo;
@@ -65,6 +101,8 @@ int RunWindow(const AppOptions& options, std::ostream& err) {
     wo.fullscreen = options.fullscreen;
     wo.hidden = headless;
     wo.preferOffscreenDriver = headless;
+    // A benchmark measures the frame, not the display's refresh.
+    if (bench) wo.vsync = false;
     // Declared first, so the GL objects below are released while its context lives.
     std::unique_ptr<pl::Window> window = pl::Window::Create(wo);
     if (!window) {
@@ -83,11 +121,13 @@ int RunWindow(const AppOptions& options, std::ostream& err) {
     pl::DebugDraw debugDraw;
     renderer.SetDebugDraw(&debugDraw);
     pl::SdlInputSource input(options.touch);
-    if (!headless) input.OpenAccelerometer();
+    if (!scripted) input.OpenAccelerometer();
 
+    Clock::time_point sessionStart = Clock::now();
     GameSession session(options);
+    const double sessionMs = std::chrono::duration<double, std::milli>(Clock::now() - sessionStart).count();
     // A player hears the game; a headless screenshot stays silent like every headless run.
-    if (!headless) session.OpenAudio();
+    if (!headless && !bench) session.OpenAudio();
     pl::World& world = session.world();
     pl::Engine& engine = session.engine();
     world.SetService<pl::Renderer>(&renderer);
@@ -108,34 +148,61 @@ int RunWindow(const AppOptions& options, std::ostream& err) {
     gui->SetBackend(&guiBackend);
     pl::GuiFrameRenderer frameRenderer(*gui, &renderer);
     engine.SetRenderer(&frameRenderer);
-    if (headless)
-        engine.SetInputSource(&script);
-    else
-        engine.SetInputSource(&input);
+    pl::InputSource* source = scripted ? static_cast<pl::InputSource*>(&script) : &input;
+    std::unique_ptr<RecordingInput> recorder;
+    if (options.recordFile) {
+        recording.Start(options, world);
+        recorder = std::make_unique<RecordingInput>(source, recording.writer());
+        source = recorder.get();
+    }
+    engine.SetInputSource(source);
 
     if (options.demo) world.RegisterScene(options.scene, BuildDemoScene);
+    Clock::time_point loadStart = Clock::now();
     world.LoadSceneNow(options.scene);
+    const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     // After the scene, which may pick its own level: the command line wins.
     if (options.quality) pl::QualitySettings::SetQualityLevel(*options.quality);
 
-    using Clock = std::chrono::steady_clock;
+    ReplayVerifier verifier(replay);
+    std::vector<double> frameMs;
+    double firstFrameAt = 0.0;
     auto last = Clock::now();
     int exitCode = 0;
     for (;;) {
-        pl::WindowEvents events = window->PumpEvents(headless ? nullptr : &input);
+        const int frame = engine.framesRun();
+        if ((replaying || bench) && frame >= options.frames) break;
+        Clock::time_point frameStart = Clock::now();
+        pl::WindowEvents events = window->PumpEvents(scripted ? nullptr : &input);
         if (events.quit) break;
-        if (events.focusLost) world.input().Reset();
+        if (events.focusLost && !scripted) {
+            world.input().Reset();
+            if (options.recordFile) recording.writer().Reset(frame);
+        }
+        if (replaying && replay.resets.count(frame)) world.input().Reset();
         if (headless)
             renderer.SetOutput(options.windowWidth, options.windowHeight, true);
         else
             renderer.SetOutput(window->drawableWidth(), window->drawableHeight(), false);
         gui->SetScreenSize(static_cast<float>(renderer.width()), static_cast<float>(renderer.height()));
+        // The game sees the recorded screen, whatever size this window has.
+        if (replaying)
+            if (auto screen = replay.Screen(frame)) gui->SetScreenSize(screen->first, screen->second);
 
         auto now = Clock::now();
         float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
-        const int frame = engine.framesRun();
-        engine.RunFrame(headless ? options.dt : realDt);
+        float dt = headless || bench ? options.dt : realDt;
+        if (replaying) dt = replay.FrameTime(frame);
+        if (options.recordFile) recording.writer().BeginFrame(frame, dt, gui->screenWidth(), gui->screenHeight());
+        engine.RunFrame(dt);
+        const int framesRun = frame + 1;
+        if (options.recordFile) recording.AfterFrame(world, framesRun);
+        if (replaying && verifier.AfterFrame(world, framesRun) && commandLine.verify) {
+            err << verifier.Report() << '\n';
+            exitCode = 3;
+            break;
+        }
 
         bool done = false;
         if (options.screenshotFile && frame == options.screenshotFrame) {
@@ -147,7 +214,29 @@ int RunWindow(const AppOptions& options, std::ostream& err) {
         }
         if (events.screenshotRequested) Save(renderer, pl::TimestampedScreenshotPath(session.dataDir()));
         window->Swap();
+        if (bench) {
+            if (frame == 0) firstFrameAt = SecondsSinceProgramStart();
+            if (frame >= kBenchWarmUpFrames)
+                frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        }
+        // A replay in the window plays at the pace it was recorded at.
+        if (replaying && !headless) std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(dt));
         if (done) break;
+    }
+    if (options.recordFile && !recording.Finish(world, engine.framesRun())) {
+        err << "writing the replay file failed\n";
+        if (exitCode == 0) exitCode = 1;
+    }
+    if (replaying && exitCode == 0 && (commandLine.verify || verifier.diverged())) err << verifier.Report() << '\n';
+    if (bench) {
+        std::cout << "bench (window): scene " << options.scene << ", " << renderer.width() << "x" << renderer.height()
+                  << ", quality " << pl::QualitySettings::GetQualityLevel() << ", " << engine.framesRun()
+                  << " frames at " << options.dt << " s\n";
+        std::cout << "  start-up to the first frame shown: " << firstFrameAt * 1000.0 << " ms\n";
+        std::cout << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
+        std::cout << "  scene load: " << loadMs << " ms\n";
+        PrintTiming(std::cout, "frame (update, render, GUI, swap)", frameMs);
+        std::cout << "  peak resident memory: " << PeakResidentMiB() << " MiB\n";
     }
     // The backend dies with this function; the session's Gui may not.
     gui->SetBackend(previousBackend);

@@ -1,0 +1,83 @@
+#include "app/BenchReport.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <numeric>
+#include <ostream>
+#include <sstream>
+
+namespace parkline {
+
+namespace {
+
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double Rank(const std::vector<double>& sorted, double fraction) {
+    // Nearest rank: the smallest value with at least `fraction` of the samples at or below it.
+    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    rank = std::clamp<size_t>(rank, 1, sorted.size());
+    return sorted[rank - 1];
+}
+
+}  // namespace
+
+TimingSummary Summarise(std::vector<double>& samples) {
+    TimingSummary s;
+    s.samples = samples.size();
+    if (samples.empty()) return s;
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    s.median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2.0;
+    s.p99 = Rank(samples, 0.99);
+    s.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(n);
+    s.max = samples.back();
+    return s;
+}
+
+double SecondsSinceProgramStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
+double PeakResidentMiB() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
+}
+
+pl::InputScript BenchRide(int frames) {
+    pl::InputScript ride;
+    using pl::KeyCode;
+    auto key = [&](int frame, KeyCode k, bool down) {
+        if (frame < frames) ride.Add(frame, pl::KeyEvent{k, down});
+    };
+    key(0, KeyCode::UpArrow, true);
+    // Every four seconds: a turn one way, a jump with a trick key, a turn the other way.
+    for (int t = 60; t < frames; t += 240) {
+        key(t, KeyCode::RightArrow, true);
+        key(t + 45, KeyCode::RightArrow, false);
+        key(t + 80, KeyCode::Space, true);
+        key(t + 100, KeyCode::Space, false);
+        key(t + 105, KeyCode::Alpha2, true);
+        key(t + 130, KeyCode::Alpha2, false);
+        key(t + 150, KeyCode::LeftArrow, true);
+        key(t + 200, KeyCode::LeftArrow, false);
+        key(t + 210, KeyCode::DownArrow, true);
+        key(t + 225, KeyCode::DownArrow, false);
+    }
+    return ride;
+}
+
+void PrintTiming(std::ostream& out, const std::string& label, std::vector<double> millis) {
+    TimingSummary s = Summarise(millis);
+    // Formatted apart, so the caller's stream keeps its own number format.
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(3) << "  " << label << ": median " << s.median << " ms, p99 " << s.p99
+        << " ms, mean " << s.mean << " ms, max " << s.max << " ms (" << s.samples << " samples)";
+    if (s.median > 0) line << std::setprecision(0) << ", " << 1000.0 / s.median << " per second at the median";
+    out << line.str() << '\n';
+}
+
+}  // namespace parkline

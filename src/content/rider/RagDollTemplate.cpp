@@ -35,22 +35,33 @@ struct BodyPart {
 };
 
 // clang-format off
-const BodyPart kBodies[] = {
-    {"ORG-hips",        11.0f, Shape::CapsuleX, 0.12f,  0.34f, {0, -0.02f, 0},    nullptr,          nullptr,     Joint::None,  0,   0,  0},
-    {"ORG-chest",       22.0f, Shape::CapsuleX, 0.115f, 0.36f, {0, 0.08f, 0},     "ORG-hips",       "ORG-spine", Joint::Cone,  20, 30, 25},
-    {"ORG-head",         5.0f, Shape::Sphere,   0.11f,  0.0f,  {0, 0.085f, 0.02f}, "ORG-chest",     "ORG-neck",  Joint::Cone,  45, 40, 35},
-    {"ORG-upper_arm_L",  2.2f, Shape::CapsuleY, 0.045f, 0.33f, {0, 0.145f, 0},    "ORG-chest",      nullptr,     Joint::Cone,  60, 80, 70},
-    {"ORG-upper_arm_R",  2.2f, Shape::CapsuleY, 0.045f, 0.33f, {0, 0.145f, 0},    "ORG-chest",      nullptr,     Joint::Cone,  60, 80, 70},
-    {"ORG-forearm_L",    1.6f, Shape::CapsuleY, 0.04f,  0.36f, {0, 0.17f, 0},     "ORG-upper_arm_L", nullptr,    Joint::Hinge, 100, 25, 8},
-    {"ORG-forearm_R",    1.6f, Shape::CapsuleY, 0.04f,  0.36f, {0, 0.17f, 0},     "ORG-upper_arm_R", nullptr,    Joint::Hinge, 100, 25, 8},
-    {"ORG-thigh_L",      8.0f, Shape::CapsuleY, 0.075f, 0.55f, {0, 0.22f, 0},     "ORG-hips",       nullptr,     Joint::Cone,  30, 70, 40},
-    {"ORG-thigh_R",      8.0f, Shape::CapsuleY, 0.075f, 0.55f, {0, 0.22f, 0},     "ORG-hips",       nullptr,     Joint::Cone,  30, 70, 40},
-    {"ORG-shin_L",       4.5f, Shape::CapsuleY, 0.055f, 0.5f,  {0, 0.22f, 0},     "ORG-thigh_L",    nullptr,     Joint::Hinge, 100, 20, 6},
-    {"ORG-shin_R",       4.5f, Shape::CapsuleY, 0.055f, 0.5f,  {0, 0.22f, 0},     "ORG-thigh_R",    nullptr,     Joint::Hinge, 100, 20, 6},
+constexpr BodyPart kBodies[] = {
+    {"ORG-hips",         8.0f, Shape::CapsuleX, 0.12f,  0.34f, {0, -0.02f, 0},    nullptr,          nullptr,     Joint::None,  0,   0,  0},
+    {"ORG-chest",       12.0f, Shape::CapsuleX, 0.115f, 0.36f, {0, 0.08f, 0},     "ORG-hips",       "ORG-spine", Joint::Cone,  20, 30, 25},
+    {"ORG-head",         4.0f, Shape::Sphere,   0.11f,  0.0f,  {0, 0.085f, 0.02f}, "ORG-chest",     "ORG-neck",  Joint::Cone,  45, 40, 35},
+    {"ORG-upper_arm_L",  2.5f, Shape::CapsuleY, 0.045f, 0.33f, {0, 0.145f, 0},    "ORG-chest",      nullptr,     Joint::Cone,  60, 80, 70},
+    {"ORG-upper_arm_R",  2.5f, Shape::CapsuleY, 0.045f, 0.33f, {0, 0.145f, 0},    "ORG-chest",      nullptr,     Joint::Cone,  60, 80, 70},
+    {"ORG-forearm_L",    2.0f, Shape::CapsuleY, 0.04f,  0.36f, {0, 0.17f, 0},     "ORG-upper_arm_L", nullptr,    Joint::Hinge, 100, 25, 8},
+    {"ORG-forearm_R",    2.0f, Shape::CapsuleY, 0.04f,  0.36f, {0, 0.17f, 0},     "ORG-upper_arm_R", nullptr,    Joint::Hinge, 100, 25, 8},
+    {"ORG-thigh_L",      5.5f, Shape::CapsuleY, 0.075f, 0.55f, {0, 0.22f, 0},     "ORG-hips",       nullptr,     Joint::Cone,  30, 70, 40},
+    {"ORG-thigh_R",      5.5f, Shape::CapsuleY, 0.075f, 0.55f, {0, 0.22f, 0},     "ORG-hips",       nullptr,     Joint::Cone,  30, 70, 40},
+    {"ORG-shin_L",       3.0f, Shape::CapsuleY, 0.055f, 0.5f,  {0, 0.22f, 0},     "ORG-thigh_L",    nullptr,     Joint::Hinge, 100, 20, 6},
+    {"ORG-shin_R",       3.0f, Shape::CapsuleY, 0.055f, 0.5f,  {0, 0.22f, 0},     "ORG-thigh_R",    nullptr,     Joint::Hinge, 100, 20, 6},
 };
 // clang-format on
 
-constexpr float kDrag = 0.05f;
+constexpr float BodyMass() {
+    float sum = 0.0f;
+    for (const BodyPart& part : kBodies)
+        sum += part.mass;
+    return sum;
+}
+static_assert(BodyMass() > kRagDollBodyMass - 0.01f && BodyMass() < kRagDollBodyMass + 0.01f,
+              "the body masses must add up to kRagDollBodyMass");
+
+// As the rider's own body: a doll thrown at 12 units/s slides about ten
+// metres and lies still within a few seconds, instead of skating off.
+constexpr float kDrag = 0.5f;
 constexpr float kAngularDrag = 0.6f;
 constexpr float kProjectionDistance = 0.05f;
 

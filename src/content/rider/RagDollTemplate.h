@@ -6,8 +6,9 @@
 //   RagDollPfb                  layer kRagDollLayer
 //     rig/root/...              the skeleton, bone for bone as on the model, so
 //                               both depth-first lists match one for one
-//     rig/Bike                  Rigidbody + colliders (layer kRagDollBikeLayer)
-//       Bike                    takes the model's "rig/Bike" pose
+//     rig/Bike                  Rigidbody + colliders (layer kRagDollBikeLayer);
+//                               the fall puts it at the model's "rig/Bike" pose
+//       Bike                    takes the model's "rig/Bike" pose (at rest below it)
 //         WheelRear, Cranks...  as on the model
 //         Steer                 takes the model's "rig/Steer" pose
 //     Head, Body, BikeParts, items   inactive; the parts follow these bones
@@ -30,8 +31,14 @@ inline constexpr const char* kRagDollTemplateName = "RagDollPfb";
 inline constexpr const char* kRagDollBikeVisualPath = "rig/Bike/Bike";
 inline constexpr const char* kRagDollSteerPath = "rig/Bike/Bike/Steer";
 
-// Masses of the bodies, kilograms: a 70 kg rider and an 11 kg bike.
-inline constexpr float kRagDollBikeMass = 11.0f;
+// Masses, kilograms. The fall launches every body with the same push per
+// unit of the rider's speed (200 per body, 250 for the bike, over one 0.02 s
+// step), so the total decides how fast the doll flies on: 44 kg would carry
+// it at exactly his speed. The body is 50 kg (it flies on at about nine
+// tenths of his speed, which a crash has taken the rest of) and the bike
+// 10.5 kg (about half; a riderless bike stops sooner than a tumbling body).
+inline constexpr float kRagDollBodyMass = 50.0f;
+inline constexpr float kRagDollBikeMass = 10.5f;
 
 struct RagDollTemplateParts {
     pl::Ref<pl::GameObject> root;

@@ -23,6 +23,10 @@ GameSession::GameSession(const AppOptions& options)
     m_gui = std::make_unique<pl::Gui>(*m_world);
     m_gui->SetBackend(&m_guiRecorder);
     m_world->SetService<pl::Gui>(m_gui.get());
+    // The screen the run is drawn on (the window's, or --size headless):
+    // the launch below lays out the HUD for it.
+    if (options.windowWidth > 0 && options.windowHeight > 0)
+        m_gui->SetScreenSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     m_headlessGuiFrame = std::make_unique<pl::GuiFrameRenderer>(*m_gui, nullptr);
     m_engine = std::make_unique<pl::Engine>(*m_world);
     m_engine->SetFixedStepSystem(&m_physics);

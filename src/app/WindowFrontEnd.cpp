@@ -123,8 +123,16 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     pl::SdlInputSource input(options.touch);
     if (!scripted) input.OpenAccelerometer();
 
+    // A launched run lays out the rider's HUD for the screen it is drawn on,
+    // so the session starts with the size the GUI will have on its first frame
+    // (a replay keeps the screen it was recorded on).
+    AppOptions sessionOptions = options;
+    if (!headless && !replaying && window->drawableWidth() > 0 && window->drawableHeight() > 0) {
+        sessionOptions.windowWidth = window->drawableWidth();
+        sessionOptions.windowHeight = window->drawableHeight();
+    }
     Clock::time_point sessionStart = Clock::now();
-    GameSession session(options);
+    GameSession session(sessionOptions);
     const double sessionMs = std::chrono::duration<double, std::milli>(Clock::now() - sessionStart).count();
     // A player hears the game; a headless screenshot stays silent like every headless run.
     if (!headless && !bench) session.OpenAudio();

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/RiderLauncher.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -150,4 +152,24 @@ TEST_F(HeadlessRun, PrefsCommandEditsTheProfileTheGameReads) {
     EXPECT_EQ(list.output, "AccPoints\tint\t12345\nGUIPositions\tstring\ta b\n");
     EXPECT_EQ(Run("prefs" + Data() + " get Missing").exitCode, 1);
     EXPECT_EQ(Run("prefs" + Data() + " set-int AccPoints lots").exitCode, 2);
+}
+
+// The launched run lays the rider's HUD out for the screen of the run (here
+// --size), not for a default one: on 4:3 the buttons sit lower than on 16:9.
+TEST_F(HeadlessRun, TheRidersHudIsLaidOutForTheRunsScreen) {
+    for (auto [size, aspect] : {std::pair{"1024x768", 1024.0f / 768.0f}, std::pair{"1280x720", 1280.0f / 720.0f}}) {
+        SCOPED_TRACE(size);
+        const fs::path dump = dir / "hud.json";
+        RunResult r = Run(std::string("--headless --scene 100 --touch --frames 5 --size ") + size + " --dump " +
+                          dump.string() + Data());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        nlohmann::json rider = nlohmann::json::parse(Read(dump))["objects"]["PlayerPfb(Clone)"]["PlayerScript"];
+        std::vector<pl::Vector2> positions, sizes;
+        parkline::DefaultHudLayout(aspect, false, positions, sizes);
+        ASSERT_EQ(rider["GUIPositions"].size(), positions.size());
+        for (size_t k = 0; k < positions.size(); ++k) {
+            EXPECT_NEAR(rider["GUIPositions"][k][0].get<float>(), positions[k].x, 1e-5f) << "element " << k;
+            EXPECT_NEAR(rider["GUIPositions"][k][1].get<float>(), positions[k].y, 1e-5f) << "element " << k;
+        }
+    }
 }

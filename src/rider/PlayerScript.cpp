@@ -251,12 +251,6 @@ float PlayerScript::ModelLocalYaw() const {
     return Model ? Model->transform().localEulerAngles().y : 0.0f;
 }
 
-void PlayerScript::Pending(const char* op) {
-    if (!m_pendingReported.insert(op).second)
-        return;
-    world().events().Add("riderOpPending", {{"op", op}});
-}
-
 MenuToMap* PlayerScript::RunManager(const char* call) {
     MenuToMap* manager = MenToMap ? MenToMap->GetComponent<MenuToMap>() : nullptr;
     if (!manager)

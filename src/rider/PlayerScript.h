@@ -29,11 +29,10 @@
 // and on, calls ResetPlayer and Fall and may set Speed.
 //
 // Event log: every fall started ("fallRequested", with its `rag` flag);
-// calls meant for the run manager ("runManagerMissing" with the call's name
-// when the scene has none);
-// and "riderOpPending" once per operation whose mechanics are not built yet,
-// so a run shows which of them it reached.
-#include <set>
+// every judged touch-down ("riderLanded": quality 0 perfect, 1 plain,
+// 2 sketchy); every trick line closed ("trickLine": landed, points, tricks);
+// and calls meant for the run manager ("runManagerMissing" with the call's
+// name) when the scene has none.
 #include <string>
 #include <vector>
 
@@ -312,12 +311,8 @@ private:
     int AnimInt(const char* name) const;
     void SetModelLocalYaw(float yaw);
     float ModelLocalYaw() const;
-    // Reports an operation whose mechanics are not built yet, once per operation.
-    void Pending(const char* op);
     // The run manager's behaviour for `call`, or null (the call logged as
     // "runManagerMissing") when the scene has none.
     MenuToMap* RunManager(const char* call);
     pl::Sequence ResetBikeRailLater();
-
-    std::set<std::string> m_pendingReported;
 };

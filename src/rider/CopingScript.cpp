@@ -3,36 +3,14 @@
 #include "platform/Collider.h"
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
+#include "run/MenuToMap.h"
 
 namespace rider {
 
-namespace {
-
-// Picks the object reference listed as "TrannyPfb".
-class TrannyFieldReader : public pl::FieldVisitorBase {
-public:
-    using pl::FieldVisitorBase::Field;
-    void Field(const char* name, pl::RefBase& ref) override {
-        if (found || std::string_view(name) != "TrannyPfb")
-            return;
-        found = dynamic_cast<pl::GameObject*>(ref.object());
-    }
-    pl::GameObject* found = nullptr;
-};
-
-}  // namespace
-
 pl::GameObject* FindTrannyTemplate(pl::World& world) {
-    pl::GameObject* manager = world.Find(kRunManagerName);
-    if (!manager)
-        return nullptr;
-    TrannyFieldReader reader;
-    for (pl::Behaviour* b : manager->GetComponents<pl::Behaviour>()) {
-        b->Reflect(reader);
-        if (reader.found)
-            return reader.found;
-    }
-    return nullptr;
+    pl::GameObject* object = world.Find(kRunManagerName);
+    MenuToMap* manager = object ? object->GetComponent<MenuToMap>() : nullptr;
+    return manager ? manager->TrannyPfb.get() : nullptr;
 }
 
 }  // namespace rider

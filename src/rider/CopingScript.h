@@ -69,8 +69,7 @@ namespace rider {
 inline constexpr const char* kRunManagerName = "MenuToMapPfb(Clone)";
 
 // The run manager's TrannyPfb, or null when there is no run manager or it
-// carries no such template. Read through the field lists of the behaviours on
-// the run manager object, so map scripts need no knowledge of its class.
+// carries no such template.
 pl::GameObject* FindTrannyTemplate(pl::World& world);
 
 }  // namespace rider

@@ -15,6 +15,7 @@
 #include "rider/CopingScript.h"
 #include "rider/SlideObjScript.h"
 #include "rider/TrannyScript.h"
+#include "run/MenuToMap.h"
 
 namespace {
 
@@ -35,14 +36,13 @@ bool InsideBox(const pl::GameObject& o, Vector3 world, float margin = 1e-3f) {
            std::fabs(local.z) <= half.z + margin;
 }
 
-// Stands in for the run manager: the only thing map scripts read from it is
-// its TrannyPfb field.
-class RunManagerStandIn : public pl::Behaviour {
-    PL_COMPONENT(RunManagerStandIn)
-public:
-    pl::Ref<pl::GameObject> TrannyPfb;
-    void Reflect(pl::FieldVisitor& v) override { v.Field("TrannyPfb", TrannyPfb); }
-};
+// A run manager that only carries the transition template (switched off, so
+// its start-up does not spawn a rider into these bare maps).
+void AddRunManager(pl::World& world, pl::GameObject* trannyTemplate) {
+    auto* manager = world.CreateGameObject("MenuToMapPfb(Clone)")->AddComponent<MenuToMap>();
+    manager->enabled = false;
+    manager->TrannyPfb = trannyTemplate;
+}
 
 const char* kPieces = R"({ "format": 1, "spawn": { "position": [0, 1, -20], "euler": [0, 0, 0] },
   "pieces": [
@@ -333,8 +333,7 @@ TEST_F(MapPieces, DropInVolumeTipsWhatEntersNoseDown) {
 
 TEST_F(MapPieces, CopingsSpawnTheRunManagersTransitionVolumeOneFrameAfterStarting) {
     pl::GameObject* tpl = parkline::CreateTrannyTemplate(world);
-    pl::GameObject* manager = world.CreateGameObject("MenuToMapPfb(Clone)");
-    manager->AddComponent<RunManagerStandIn>()->TrannyPfb = tpl;
+    AddRunManager(world, tpl);
 
     RunFrames(1);  // the copings start
     pl::GameObject* coping = MustFind("QP/Coping0");
@@ -390,8 +389,7 @@ TEST_F(MapWorld, CopingsInTheMenuSceneSpawnNoTransitions) {
             w,
             R"({ "format": 1, "spawn": { "position": [0, 1, 0] }, "pieces": [ { "kind": "quarterPipe", "position": [0, 0, 5] } ] })",
             "menu.json");
-        pl::GameObject* manager = w.CreateGameObject("MenuToMapPfb(Clone)");
-        manager->AddComponent<RunManagerStandIn>()->TrannyPfb = tpl;
+        AddRunManager(w, tpl);
     });
     world.LoadSceneNow(0);
     RunFrames(3);

@@ -8,6 +8,7 @@
 #include "content/maps/TrannyTemplate.h"
 #include "rider/GuiTextScript.h"
 #include "rider/TrannyScript.h"
+#include "run/MenuToMap.h"
 
 namespace ridertest {
 namespace {
@@ -16,14 +17,6 @@ using pl::Vector3;
 
 constexpr const char* kQuarterPipeCoping = "QuarterPipe/Coping0";
 constexpr const char* kDropInCoping = "DropInDeck/Coping0";
-
-// Stands in for the run manager: copings read only its TrannyPfb.
-class RunManagerStandIn : public pl::Behaviour {
-    PL_COMPONENT(RunManagerStandIn)
-public:
-    pl::Ref<pl::GameObject> TrannyPfb;
-    void Reflect(pl::FieldVisitor& v) override { v.Field("TrannyPfb", TrannyPfb); }
-};
 
 std::vector<CopingScript*> Copings(pl::World& world) {
     std::vector<CopingScript*> out;
@@ -55,7 +48,10 @@ TEST(RiderVertCopings, ARunManagersTemplateComesFirst) {
     game.LoadTestPark();
     pl::GameObject* own = parkline::CreateTrannyTemplate(game.world);
     own->name = "ManagersTranny";
-    game.world.CreateGameObject("MenuToMapPfb(Clone)")->AddComponent<RunManagerStandIn>()->TrannyPfb = own;
+    // Switched off: the scene's own rider is the one that rides here.
+    auto* manager = game.world.CreateGameObject("MenuToMapPfb(Clone)")->AddComponent<MenuToMap>();
+    manager->enabled = false;
+    manager->TrannyPfb = own;
     game.RunFrames(2);
     for (CopingScript* c : Copings(game.world)) {
         ASSERT_NE(c->spawnedTranny(), nullptr);

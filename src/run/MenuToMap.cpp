@@ -150,8 +150,14 @@ void MenuToMap::InitializeThis() {
     PointsEarned = QuitTo = HighestTrick = FallenDownTimes = BestTrickLine = 0;
     TimeLeft = kRunSeconds;
     PointsEarnedText = std::string("0");
-    if (pl::GameObject* doll = world().Find(kRagDollName))
+    if (pl::GameObject* doll = world().Find(kRagDollName)) {
+        // In first person the camera rides in the doll's head; it must not
+        // go with the doll (the rider takes it back when his fall ends).
+        pl::GameObject* cam = world().FindWithTag("MainCamera");
+        if (cam && cam->transform().IsChildOf(doll->transform()))
+            cam->transform().SetParent(nullptr, true);
         world().Destroy(doll);
+    }
     TimePlayed = 0.0f;
     SkateCurrentSpotInt = SkateCurrentTrickInt = SkateLetters = 0;
     SkateGUIShow = 0.3f;

@@ -220,3 +220,31 @@ TEST(RunHandOff, StoredHudPositions) {
 }
 
 }  // namespace
+
+// Putting the run back to its start clears a rag doll left from a fall; in
+// first person the camera rides in that doll's head and must outlive it.
+TEST(RunLaunch, ResettingTheRunDuringAFirstPersonFallKeepsTheCamera) {
+    RunWorld game;
+    game.prefs->SetInt(PrefKeys::IsCamFirstPerson, 1);
+    MenuToMap& m = game.LaunchRun(parkline::kTestParkScene, 0);
+    game.RunFrames(2);  // the rider's start sequence sets the view up
+    PlayerScript* rider = game.Rider();
+    ASSERT_NE(rider, nullptr);
+    ASSERT_TRUE(rider->FirstPerson);
+    rider->StartFall(true);
+    game.RunFrames(2);
+    pl::GameObject* doll = game.world.Find("RagDollPfb(Clone)");
+    pl::GameObject* cam = game.world.FindWithTag("MainCamera");
+    ASSERT_NE(doll, nullptr);
+    ASSERT_NE(cam, nullptr);
+    ASSERT_TRUE(cam->transform().IsChildOf(doll->transform())) << "the fall puts the view in the doll's head";
+
+    m.InitializeThis();
+    game.RunFrames(1);
+    EXPECT_EQ(game.world.Find("RagDollPfb(Clone)"), nullptr);
+    ASSERT_EQ(game.world.FindWithTag("MainCamera"), cam);
+    game.RunFrames(100);  // the fall ends and the view goes back to his eyes
+    ASSERT_EQ(game.world.FindWithTag("MainCamera"), cam);
+    EXPECT_FALSE(rider->Falling);
+    EXPECT_TRUE(cam->transform().IsChildOf(rider->transform()));
+}

@@ -47,8 +47,13 @@ constexpr int kDropDownButton = 1;
 constexpr int kGrindMeter = 0;
 
 // A yaw read from Euler angles, as an integer in 0..359.
+// The model's yaw comes back from its rotation a hair off what was set
+// (107 reads as 106.99999); truncated bare, a whole-degree target set at the
+// end of one lock-in would never be reached again by the next.
+constexpr float kYawReadbackSlack = 1e-3f;
+
 int WholeYaw(float yaw) {
-    int y = static_cast<int>(yaw);
+    int y = static_cast<int>(yaw + kYawReadbackSlack);
     return y == 360 ? 0 : y;
 }
 

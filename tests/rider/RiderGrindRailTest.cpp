@@ -304,3 +304,47 @@ TEST_F(RiderGrindRailEdges, SomethingInTheWayOnTheRailIsACrash) {
 
 }  // namespace
 }  // namespace ridertest
+
+namespace ridertest {
+
+// A sideways grind carried from RailA onto RailB keeps the model's yaw; the
+// lock-in onto RailB must still end (the yaw read back from the model's
+// rotation is a hair off its whole degrees) and he grinds on at speed.
+TEST(RiderGrindSideways, ASidewaysGrindCarriesOntoTheJoinedPieceAtFullSpeed) {
+    for (float offAxis : {45.0f, 50.0f, 55.0f, 60.0f, 63.0f}) {
+        SCOPED_TRACE(offAxis);
+        RiderWorld game;
+        PlayerScript& r = game.LoadTestPark();
+        r.Speed = 0.01f;
+        game.PlaceRider(parkline::kTestParkSpawn, 0.0f);
+        game.RunFrames(3);
+        pl::GameObject* railA = RailIn(game, parkline::kTestParkRailA.object);
+        pl::GameObject* railB = RailIn(game, parkline::kTestParkRailB.object);
+        ASSERT_TRUE(railA && railB);
+        // Drifting over RailA near its far end, from its left, a little above it.
+        const Vector3 start = railA->transform().position();
+        pl::Transform& root = r.transform();
+        root.SetPosition({start.x - 1.2f, 1.25f, start.z + 4.0f});
+        root.SetRotation(pl::Quaternion::Euler(0.0f, offAxis, 0.0f));
+        r.transform().gameObject().GetComponent<pl::Rigidbody>()->SetVelocity(Vector3::zero());
+        r.Speed = 14.0f;
+
+        int guard = 0;
+        while (r.Sliding.get() != railB && ++guard < 120)
+            game.RunFrames(1);
+        ASSERT_EQ(r.Sliding.get(), railB) << "never carried onto RailB";
+        guard = 0;
+        while (r.LockForMove != 0 && ++guard < 30)
+            game.RunFrames(1);
+        ASSERT_EQ(r.LockForMove, 0) << "the lock-in onto RailB never ended";
+
+        const Vector3 from = root.position();
+        const float speed = r.Speed;
+        game.RunFrames(12);
+        ASSERT_EQ(r.Sliding.get(), railB);
+        const float along = Vector3::Dot(root.position() - from, railB->transform().forward());
+        EXPECT_GT(along, 0.9f * speed * 12.0f * RiderWorld::kFrame);
+    }
+}
+
+}  // namespace ridertest

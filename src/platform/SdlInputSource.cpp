@@ -100,7 +100,7 @@ Vector2 SdlInputSource::NormalizedPixels(float x, float y) const {
 
 int SdlInputSource::FreeTouchId() const {
     for (int id = 0;; ++id) {
-        bool used = m_mouseTouch && *m_mouseTouch == id;
+        bool used = (m_mouseTouch && *m_mouseTouch == id) || (m_pinnedTouch && *m_pinnedTouch == id);
         for (const Finger& f : m_fingers) used = used || f.id == id;
         if (!used) return id;
     }
@@ -117,6 +117,11 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN && m_mouseAsTouch &&
+                e.button.which != SDL_TOUCH_MOUSEID) {
+                TogglePinnedTouch(MousePixels(e.button.x, e.button.y));
+                return;
+            }
             if (e.button.button != SDL_BUTTON_LEFT) return;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Vector2 p = MousePixels(e.button.x, e.button.y);
@@ -178,6 +183,17 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void SdlInputSource::TogglePinnedTouch(Vector2 at) {
+    if (m_pinnedTouch) {
+        Push(TouchEvent{*m_pinnedTouch, TouchPhase::Ended, m_pinnedAt});
+        m_pinnedTouch.reset();
+        return;
+    }
+    m_pinnedTouch = FreeTouchId();
+    m_pinnedAt = at;
+    Push(TouchEvent{*m_pinnedTouch, TouchPhase::Began, at});
+}
+
 Vector3 SdlInputSource::StandInTilt(int side) {
     side = std::clamp(side, -1, 1);
     const float a = kStandInTiltDeg * 3.14159265f / 180.0f;
@@ -208,6 +224,7 @@ void SdlInputSource::Reset() {
     m_queue.clear();
     m_fingers.clear();
     m_mouseTouch.reset();
+    m_pinnedTouch.reset();
     m_mouseHeld = false;
     // The arrows' releases will not come either; the game keeps the last
     // tilt, so level the stand-in device now or it would steer on forever.

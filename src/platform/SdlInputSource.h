@@ -10,6 +10,12 @@
 // neither: flat), so a touch build can be ridden on a desktop with the mouse
 // and two keys. The keys are reported as keys as well.
 //
+// One mouse is one finger, but riding often needs two at once (the special
+// button held while choosing on the trick pad, the pedal held while pressing
+// a turn button). So in a touch build the right mouse button pins a second
+// finger where it is clicked: it stays down there, without moving, until the
+// next right click lifts it.
+//
 // Positions are drawable pixels from the bottom-left, the frame of the GUI
 // and of Camera::ScreenPointToRay; SDL reports the mouse in window
 // coordinates from the top-left, which differ on high-DPI screens.
@@ -57,7 +63,9 @@ public:
     // screen, and -1 on z for a device lying flat, screen up.
     static Vector3 TiltFromSensor(const float data[3], ScreenOrientation orientation);
 
-    int liveTouches() const { return static_cast<int>(m_fingers.size()) + (m_mouseTouch ? 1 : 0); }
+    int liveTouches() const {
+        return static_cast<int>(m_fingers.size()) + (m_mouseTouch ? 1 : 0) + (m_pinnedTouch ? 1 : 0);
+    }
     bool hasAccelerometer() const { return m_accelerometer != nullptr; }
     // The tilt the arrow keys report for that many held keys to the right
     // minus those to the left (-1, 0 or 1).
@@ -72,6 +80,8 @@ private:
     Vector2 MousePixels(int x, int y) const;
     Vector2 NormalizedPixels(float x, float y) const;
     int FreeTouchId() const;
+    // A right click in a touch build: pins a finger there, or lifts the pinned one.
+    void TogglePinnedTouch(Vector2 at);
     void Push(InputEvent e) { m_queue.push_back(e); }
     // The arrow keys as tilt, in touch builds without an accelerometer.
     void StandInKey(int sdlScancode, bool down);
@@ -81,6 +91,8 @@ private:
     std::vector<Finger> m_fingers;
     bool m_mouseHeld = false;
     std::optional<int> m_mouseTouch;  // the touch id the mouse holds
+    std::optional<int> m_pinnedTouch;  // the touch the right button pinned
+    Vector2 m_pinnedAt;
     int m_windowW = 1, m_windowH = 1, m_drawableW = 1, m_drawableH = 1;
     ScreenOrientation m_orientation = ScreenOrientation::Landscape;
     _SDL_Sensor* m_accelerometer = nullptr;

@@ -131,6 +131,57 @@ TEST(SdlInput, InATouchBuildTheMouseIsAlsoOneTouch) {
     EXPECT_TRUE(std::holds_alternative<PointerEvent>(events[0]));
 }
 
+// One mouse, two fingers: the right button pins a second touch where it is
+// clicked (the special button held while the left button chooses on the
+// pad); the next right click lifts it. A keyboard build ignores it.
+TEST(SdlInput, InATouchBuildTheRightButtonPinsASecondFinger) {
+    SdlInputSource s(true);
+    s.SetSizes(800, 600, 800, 600);
+    auto touchesOf = [](const std::vector<InputEvent>& events) {
+        std::vector<TouchEvent> touches;
+        for (auto& e : events)
+            if (auto* t = std::get_if<TouchEvent>(&e)) touches.push_back(*t);
+        return touches;
+    };
+
+    s.HandleEvent(Button(true, 700, 100, SDL_BUTTON_RIGHT));
+    s.HandleEvent(Button(false, 700, 100, SDL_BUTTON_RIGHT));
+    auto touches = touchesOf(Drain(s));
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(touches[0].position, (Vector2{700, 500}));
+    const int pinned = touches[0].fingerId;
+    EXPECT_EQ(s.liveTouches(), 1);
+
+    // The left button is a finger of its own; moving the mouse moves only it.
+    s.HandleEvent(Button(true, 100, 500));
+    s.HandleEvent(Motion(120, 480));
+    touches = touchesOf(Drain(s));
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_NE(touches[0].fingerId, pinned);
+    EXPECT_EQ(touches[1].fingerId, touches[0].fingerId);
+    EXPECT_EQ(s.liveTouches(), 2);
+
+    // The next right click, anywhere, lifts the pinned finger where it was.
+    s.HandleEvent(Button(true, 300, 300, SDL_BUTTON_RIGHT));
+    touches = touchesOf(Drain(s));
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].fingerId, pinned);
+    EXPECT_EQ(touches[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(touches[0].position, (Vector2{700, 500}));
+    EXPECT_EQ(s.liveTouches(), 1);
+
+    // Losing focus forgets it too.
+    s.HandleEvent(Button(true, 700, 100, SDL_BUTTON_RIGHT));
+    s.Reset();
+    EXPECT_EQ(s.liveTouches(), 0);
+
+    SdlInputSource keyboard(false);
+    keyboard.SetSizes(800, 600, 800, 600);
+    keyboard.HandleEvent(Button(true, 700, 100, SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(touchesOf(Drain(keyboard)).empty());
+}
+
 TEST(SdlInput, FingersGetSmallIdsAndPixelPositions) {
     SdlInputSource s;
     s.SetSizes(640, 360, 1280, 720);

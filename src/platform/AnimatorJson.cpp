@@ -24,10 +24,19 @@ std::shared_ptr<AnimatorController> Loader::Load(const json& root) {
         return nullptr;
     }
     if (!Keys(root, "document",
-              {"parameters", "clips", "states", "defaultState", "anyState", "drivers", "playBlend"}))
+              {"parameters", "clips", "states", "defaultState", "anyState", "drivers", "playBlend",
+               "boneRoot"}))
         return nullptr;
     if (!OptionalNumber(root, "playBlend", "document", 0.0, kMaxSeconds, m_playBlend))
         return nullptr;
+    if (const json* b = Member(root, "boneRoot")) {
+        if (!String(*b, "boneRoot", kMaxPathLength, m_boneRoot))
+            return nullptr;
+        if (m_boneRoot.empty()) {
+            Fail("boneRoot", "must not be empty");
+            return nullptr;
+        }
+    }
     if (const json* p = Member(root, "parameters"); p && !Parameters(*p))
         return nullptr;
     if (const json* c = Member(root, "clips"); c && !Clips(*c))
@@ -194,7 +203,7 @@ bool Loader::Clip(const std::string& name, const json& obj, const std::string& w
                 return Fail(bw, "keys nothing: give \"rot\", \"q\" or \"pos\"");
             auto [slot, added] = trackOf.emplace(path, tracks.size());
             if (added)
-                tracks.push_back(AnimationClip::Track{path, {}, {}});
+                tracks.push_back(AnimationClip::Track{BonePath(path), {}, {}});
             AnimationClip::Track& track = tracks[slot->second];
             if (rot || q) {
                 Quaternion value;

@@ -14,7 +14,11 @@
 //   "defaultState": "SitIdle",                 optional; the first state if absent
 //   "anyState":   [ TRANSITION, ... ],         optional; tried from every state
 //   "drivers":    [ DRIVER, ... ],             optional
-//   "playBlend":  0.1                          optional, seconds, default 0
+//   "playBlend":  0.1,                         optional, seconds, default 0
+//   "boneRoot":   "rig"                        optional: every bone path of the
+//                                              document (clips and drivers) is
+//                                              below this child of the model;
+//                                              the empty path is that child
 // }
 //
 // PARAMETER
@@ -29,13 +33,14 @@
 //     "loop": true,      optional, default false (clamped: holds the last key)
 //     "keys": [
 //       { "t": 0.0, "bones": {
-//           "rig/root/ORG-hips":       { "rot": [10, 0, 0], "pos": [0, 0.9, 0] },
-//           "rig/Steer":               { "q": [0, 0.1305, 0, 0.9914] } } },
+//           "Hips":                    { "rot": [10, 0, 0], "pos": [0, 0.9, 0] },
+//           "Hips/Spine":              { "q": [0, 0.1305, 0, 0.9914] } } },
 //       { "t": 0.5, "bones": { ... } }
 //     ]
 //   }
 //   Bone paths are relative to the object that carries the Animator (the
-//   model), as Transform::Find takes them. "rot" is the bone's local rotation as
+//   model), or to its child "boneRoot" when the document names one, as
+//   Transform::Find takes them. "rot" is the bone's local rotation as
 //   Euler angles in degrees (the engine's convention: z, then x, then y); "q"
 //   is the same as a quaternion [x, y, z, w] (normalized on load); give one of
 //   the two, or neither when only "pos" (the local position) is keyed. Values

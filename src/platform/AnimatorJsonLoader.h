@@ -216,6 +216,14 @@ private:
     std::map<std::string, int> m_stateIndex;
     std::vector<AnimatorState> m_states;
     float m_playBlend = 0.0f;
+    std::string m_boneRoot;  // "boneRoot": what every bone path is below
+    // A bone path of the document as Transform::Find takes it from the model.
+    // The empty path is the bone root itself.
+    std::string BonePath(const std::string& path) const {
+        if (m_boneRoot.empty() || path.empty())
+            return m_boneRoot.empty() ? path : m_boneRoot;
+        return m_boneRoot + "/" + path;
+    }
 };
 
 }  // namespace pl::animjson

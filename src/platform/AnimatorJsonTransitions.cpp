@@ -195,8 +195,8 @@ bool Loader::Drivers(const json& arr) {
             return Fail(where, "needs \"bone\"");
         if (!String(*b, where + ".bone", kMaxPathLength, bone))
             return false;
-        if (bone.empty())
-            return Fail(where + ".bone", "must not be empty");
+        if (bone.empty() && m_boneRoot.empty())
+            return Fail(where + ".bone", "must not be empty without a \"boneRoot\"");
         if (!Name(d, "parameter", where, param))
             return false;
         drv.parameter = m_c->FindParameter(param);
@@ -230,7 +230,7 @@ bool Loader::Drivers(const json& arr) {
             return false;
         if (drv.mode == AnimatorDriverMode::Spin && Member(d, "offset"))
             return Fail(where + ".offset", "is for the angle mode only");
-        drv.bone = m_c->AddBone(bone);
+        drv.bone = m_c->AddBone(BonePath(bone));
         m_c->AddDriver(drv);
     }
     return true;

@@ -27,22 +27,22 @@ constexpr const char* kModelSteer = "rig/Steer";
 constexpr const char* kRagBikeBody = "rig/Bike";
 constexpr const char* kRagBike = "rig/Bike/Bike";
 constexpr const char* kRagSteer = "rig/Bike/Bike/Steer";
-constexpr const char* kRagEyes = "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes";
+// Paths below the doll's body root (kRigRoot):
+constexpr const char* kRagEyes = "ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes";
 // Force factors per unit of speed, added over one physics step.
 constexpr float kBoneForce = 200.0f;
 constexpr float kBikeForce = 250.0f;
 // The camera rides a little above the rag doll's eyes.
 constexpr float kRagEyeLift = 0.15f;
 
-// The deform bones that must follow the physical bones once these move.
+// The deform bones that must follow the physical bones once these move
+// (below the body root).
 constexpr const char* kReparent[][2] = {
-    {"rig/root/MCH-hips_rh_ns_ch", "rig/root/ORG-hips/ORG-thigh_L"},
-    {"rig/root/MCH-hips_rh_ns_ch_001", "rig/root/ORG-hips/ORG-thigh_R"},
-    {"rig/root/MCH-shoulder_rh_ns_ch_L",
-     "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L"},
-    {"rig/root/MCH-shoulder_rh_ns_ch_R",
-     "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R"},
-    {"rig/root/DEF-hips", "rig/root/ORG-hips"},
+    {"MCH-hips_rh_ns_ch", "ORG-hips/ORG-thigh_L"},
+    {"MCH-hips_rh_ns_ch_001", "ORG-hips/ORG-thigh_R"},
+    {"MCH-shoulder_rh_ns_ch_L", "ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L"},
+    {"MCH-shoulder_rh_ns_ch_R", "ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R"},
+    {"DEF-hips", "ORG-hips"},
 };
 
 void CopyWorldPose(pl::Transform& to, const pl::Transform& from) {
@@ -161,9 +161,10 @@ void PlayerScript::DoRagDoll() {
     pl::Transform* bones = model.Find(kRigRoot);
     pl::GameObject* copy = world().Instantiate(*RagDollPfb, model.position(), model.rotation());
     pl::Transform& doll = copy->transform();
+    pl::Transform* ragBones = doll.Find(kRigRoot);
 
     if (FirstPerson) {
-        pl::Transform* eyes = doll.Find(kRagEyes);
+        pl::Transform* eyes = ragBones ? ragBones->Find(kRagEyes) : nullptr;
         RagEye = eyes ? &eyes->gameObject() : nullptr;
     }
     // Dressed like the rider: what he wears, the copy wears. The worn
@@ -182,7 +183,6 @@ void PlayerScript::DoRagDoll() {
     SetModelShown(false);
 
     const pl::Vector3 forward = Root().forward();
-    pl::Transform* ragBones = doll.Find(kRigRoot);
     if (bones && ragBones)
         CopyPoseAndLaunch(*ragBones, *bones, forward * Speed * kBoneForce);
 
@@ -197,8 +197,8 @@ void PlayerScript::DoRagDoll() {
     }
 
     for (const auto& move : kReparent) {
-        pl::Transform* bone = doll.Find(move[0]);
-        pl::Transform* under = doll.Find(move[1]);
+        pl::Transform* bone = ragBones ? ragBones->Find(move[0]) : nullptr;
+        pl::Transform* under = ragBones ? ragBones->Find(move[1]) : nullptr;
         if (bone && under)
             bone->SetParent(under, true);
     }

@@ -59,21 +59,24 @@ TEST_F(RiderRagDollTest, ItsBonesMatchTheRidersOneForOneDepthFirst) {
     // And so do the copies the fall works with.
     pl::GameObject* r = world.Instantiate(*rider.root);
     pl::GameObject* d = world.Instantiate(*rag.root);
-    EXPECT_EQ(Names(parkline::DepthFirstTransforms(*r->transform().Find("SaltoObj/NewBMX3/rig/root"))),
-              Names(parkline::DepthFirstTransforms(*d->transform().Find("rig/root"))));
+    EXPECT_EQ(Names(parkline::DepthFirstTransforms(
+                  *r->transform().Find(std::string("SaltoObj/NewBMX3/") + parkline::kRigRootPath))),
+              Names(parkline::DepthFirstTransforms(*d->transform().Find(parkline::kRigRootPath))));
     EXPECT_EQ(a.size(), parkline::DefaultRiderSkeleton()->PathsUnder(parkline::kRigRootPath).size());
 }
 
 TEST_F(RiderRagDollTest, HoldsTheChildPathsTheFallUses) {
     EXPECT_EQ(rag.root->name, "RagDollPfb");
     pl::Transform& root = rag.root->transform();
-    for (const char* p : {"rig/root", "rig/Bike", "rig/Bike/Bike", "rig/Bike/Bike/Steer",
-                          "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes", "rig/root/MCH-hips_rh_ns_ch",
-                          "rig/root/MCH-hips_rh_ns_ch_001", "rig/root/MCH-shoulder_rh_ns_ch_L",
-                          "rig/root/MCH-shoulder_rh_ns_ch_R", "rig/root/DEF-hips", "rig/root/ORG-hips",
-                          "rig/root/ORG-hips/ORG-thigh_L", "rig/root/ORG-hips/ORG-thigh_R",
-                          "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L",
-                          "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R"})
+    for (const std::string& p : std::initializer_list<std::string>{
+             "rig/root", "rig/Bike", "rig/Bike/Bike", "rig/Bike/Bike/Steer",
+             parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes"),
+             parkline::BodyBone("MCH-hips_rh_ns_ch"), parkline::BodyBone("MCH-hips_rh_ns_ch_001"),
+             parkline::BodyBone("MCH-shoulder_rh_ns_ch_L"), parkline::BodyBone("MCH-shoulder_rh_ns_ch_R"),
+             parkline::BodyBone("DEF-hips"), parkline::BodyBone("ORG-hips"),
+             parkline::BodyBone("ORG-hips/ORG-thigh_L"), parkline::BodyBone("ORG-hips/ORG-thigh_R"),
+             parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L"),
+             parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R")})
         EXPECT_NE(root.Find(p), nullptr) << p;
     EXPECT_EQ(rag.eyes.get(), root.Find(parkline::kEyesBonePath));
     ASSERT_NE(rag.bike, nullptr);
@@ -92,7 +95,7 @@ TEST_F(RiderRagDollTest, HoldsTheChildPathsTheFallUses) {
 
 TEST_F(RiderRagDollTest, LimbsAreBodiesJointedToTheBodyAbove) {
     pl::Transform& root = rag.root->transform();
-    const std::string b = "rig/root/ORG-hips/";
+    const std::string b = parkline::BodyBone("ORG-hips/");
     const std::string arms = b + "ORG-spine/ORG-chest/";
     struct Link {
         std::string bone, parent;
@@ -123,7 +126,7 @@ TEST_F(RiderRagDollTest, LimbsAreBodiesJointedToTheBodyAbove) {
         EXPECT_LT(joint->highTwistLimit() - joint->lowTwistLimit(), 180.0f);
         EXPECT_NE(t->gameObject().GetComponent<pl::Collider>(), nullptr);
     }
-    EXPECT_NE(root.Find("rig/root/ORG-hips")->gameObject().GetComponent<pl::Rigidbody>(), nullptr);
+    EXPECT_NE(root.Find(parkline::BodyBone("ORG-hips"))->gameObject().GetComponent<pl::Rigidbody>(), nullptr);
     EXPECT_EQ(rag.bodyCount, 12);
     EXPECT_EQ(rag.jointCount, 10);
     float mass = 0.0f;
@@ -177,13 +180,14 @@ TEST_F(RiderRagDollTest, ARagDollThrownFromTheRidersPoseFallsInOnePiece) {
         ->gameObject()
         .GetComponent<pl::Rigidbody>()
         ->AddForce(forward * 8.0f * 250.0f);
-    const char* reparent[5][2] = {{"rig/root/MCH-hips_rh_ns_ch", "rig/root/ORG-hips/ORG-thigh_L"},
-                                  {"rig/root/MCH-hips_rh_ns_ch_001", "rig/root/ORG-hips/ORG-thigh_R"},
-                                  {"rig/root/MCH-shoulder_rh_ns_ch_L",
-                                   "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L"},
-                                  {"rig/root/MCH-shoulder_rh_ns_ch_R",
-                                   "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R"},
-                                  {"rig/root/DEF-hips", "rig/root/ORG-hips"}};
+    const std::string reparent[5][2] = {
+        {parkline::BodyBone("MCH-hips_rh_ns_ch"), parkline::BodyBone("ORG-hips/ORG-thigh_L")},
+        {parkline::BodyBone("MCH-hips_rh_ns_ch_001"), parkline::BodyBone("ORG-hips/ORG-thigh_R")},
+        {parkline::BodyBone("MCH-shoulder_rh_ns_ch_L"),
+         parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L")},
+        {parkline::BodyBone("MCH-shoulder_rh_ns_ch_R"),
+         parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R")},
+        {parkline::BodyBone("DEF-hips"), parkline::BodyBone("ORG-hips")}};
     for (auto& r : reparent)
         copy->transform().Find(r[0])->SetParent(copy->transform().Find(r[1]));
     pl::Transform* bikeVisual = copy->transform().Find(parkline::kRagDollBikeVisualPath);
@@ -200,7 +204,7 @@ TEST_F(RiderRagDollTest, ARagDollThrownFromTheRidersPoseFallsInOnePiece) {
         engine.RunFrame(kFrame);
 
     pl::Transform& rr = copy->transform();
-    const pl::Vector3 hips = rr.Find("rig/root/ORG-hips")->position();
+    const pl::Vector3 hips = rr.Find(parkline::BodyBone("ORG-hips"))->position();
     EXPECT_GT(hips.y, 0.0f);
     EXPECT_LT(hips.y, 0.7f) << "the body should lie on the ground after 1.5 s";
     EXPECT_GT(hips.z, 0.2f) << "the fall throws the body forward";
@@ -219,10 +223,10 @@ TEST_F(RiderRagDollTest, ARagDollThrownFromTheRidersPoseFallsInOnePiece) {
     EXPECT_LT(rr.Find("rig/Bike")->position().y, 0.8f);
     pl::Transform* head = rr.Find("Head");
     ASSERT_TRUE(head->gameObject().activeSelf());
-    EXPECT_LT(
-        pl::Vector3::Distance(head->position(),
-                              rr.Find("rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head")->position()),
-        1e-3f);
+    EXPECT_LT(pl::Vector3::Distance(
+                  head->position(),
+                  rr.Find(parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head"))->position()),
+              1e-3f);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(RiderSkeletonTest, TheShippedSkeletonHasEveryBoneInDepthFirstOrder) {
 TEST(RiderSkeletonTest, TheRestPoseStandsOnThePedalsWithHandsOnTheGrips) {
     const RiderSkeleton* s = parkline::DefaultRiderSkeleton();
     ASSERT_NE(s, nullptr);
-    const std::string arm = "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_";
+    const std::string arm = parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_");
     for (const char* side : {"L", "R"}) {
         SCOPED_TRACE(side);
         int hand =
@@ -49,8 +49,8 @@ TEST(RiderSkeletonTest, TheRestPoseStandsOnThePedalsWithHandsOnTheGrips) {
             s->RestPointOf(hand, {0, s->bones[static_cast<size_t>(hand)].length * 0.87f, 0});
         EXPECT_LT(pl::Vector3::Distance(gripCentre, s->Point(std::string("grip") + side)), 0.02f);
         int pedal = s->Find(std::string("rig/Bike/Cranks/Pedal") + side);
-        int foot = s->Find(std::string("rig/root/ORG-hips/ORG-thigh_") + side + "/ORG-shin_" + side +
-                           "/ORG-foot_" + side);
+        int foot = s->Find(std::string(parkline::BodyBone("ORG-hips/ORG-thigh_")) + side + "/ORG-shin_" +
+                           side + "/ORG-foot_" + side);
         ASSERT_GE(pedal, 0);
         ASSERT_GE(foot, 0);
         // The ankle is above and behind the pedal it stands on.
@@ -65,12 +65,12 @@ TEST(RiderSkeletonTest, TheRestPoseStandsOnThePedalsWithHandsOnTheGrips) {
     EXPECT_NEAR(rear.y, 0.255f, 0.01f);
     EXPECT_NEAR(front.z - rear.z, 0.95f, 0.03f);
     // A rider of about 1.75: the head's top over the feet, standing.
-    int head = s->Find("rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head");
+    int head = s->Find(parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head"));
     EXPECT_GT(s->RestPointOf(head, {0, s->bones[static_cast<size_t>(head)].length, 0}).y, 1.7f);
 }
 
 TEST(RiderSkeletonTest, BrokenFilesAreRefusedWithTheirPlace) {
-    const std::string rig = R"({ "path": "rig", "pos": [0, 0, 0], "rot": [0, 0, 0, 1], "length": 0 })";
+    const std::string rig = R"({ "name": "rig", "pos": [0, 0, 0], "rot": [0, 0, 0, 1], "length": 0 })";
     struct Case {
         std::string text;
         std::string error;  // a part of the error line
@@ -81,19 +81,21 @@ TEST(RiderSkeletonTest, BrokenFilesAreRefusedWithTheirPlace) {
         {R"({ "bones": [] })", "bones: 0 entries"},
         {R"({ "bone": [] })", "unknown key \"bone\""},
         {R"({ "bones": [ )" + rig +
-             R"(, { "path": "rig/a/b", "pos": [0,0,0], "rot": [0,0,0,1], "length": 0 } ] })",
-         "bones[1]: the parent of \"rig/a/b\" is not listed before it"},
-        {R"({ "bones": [ )" + rig + ", " + rig + " ] }", "bones[1]: path \"rig\" listed twice"},
-        {R"({ "bones": [ { "path": "rig", "pos": [0, 1e30, 0], "rot": [0,0,0,1], "length": 0 } ] })",
+             R"(, { "name": "b", "parent": "a", "pos": [0,0,0], "rot": [0,0,0,1], "length": 0 } ] })",
+         "bones[1]: the parent of \"b\" is not listed before it"},
+        {R"({ "bones": [ )" + rig + R"(, { "name": "b", "pos": [0,0,0], "rot": [0,0,0,1], "length": 0 } ] })",
+         "bones[1]: \"b\" has no parent"},
+        {R"({ "bones": [ )" + rig + ", " + rig + " ] }", "bones[1]: bone \"rig\" listed twice"},
+        {R"({ "bones": [ { "name": "rig", "pos": [0, 1e30, 0], "rot": [0,0,0,1], "length": 0 } ] })",
          "bones[0]: pos"},
-        {R"({ "bones": [ { "path": "rig", "pos": [0, 0, 0], "rot": [0,0,0,0], "length": 0 } ] })",
+        {R"({ "bones": [ { "name": "rig", "pos": [0, 0, 0], "rot": [0,0,0,0], "length": 0 } ] })",
          "bones[0]: rot"},
-        {R"({ "bones": [ { "path": "rig", "pos": [0, 0, 0], "rot": [0,0,0,1], "length": -1 } ] })",
+        {R"({ "bones": [ { "name": "rig", "pos": [0, 0, 0], "rot": [0,0,0,1], "length": -1 } ] })",
          "bones[0]: length"},
-        {R"({ "bones": [ { "path": "rig", "pos": [0, 0, 0], "rot": [0,0,0,1] } ] })",
+        {R"({ "bones": [ { "name": "rig", "pos": [0, 0, 0], "rot": [0,0,0,1] } ] })",
          "bones[0]: missing \"length\""},
-        {R"({ "bones": [ { "path": "rig//x", "pos": [0, 0, 0], "rot": [0,0,0,1], "length": 0 } ] })",
-         "is not a child path"},
+        {R"({ "bones": [ { "name": "rig/x", "pos": [0, 0, 0], "rot": [0,0,0,1], "length": 0 } ] })",
+         "is not a bone name"},
         {R"({ "bones": [ )" + rig + R"( ], "points": { "a": [1, 2] } })", "points.a"},
         {R"({ "bones": [ )" + rig + " ] }", "missing the bone \"rig/root\""},
     };

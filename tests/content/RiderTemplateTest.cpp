@@ -45,17 +45,17 @@ TEST_F(RiderTemplateTest, HoldsEveryChildPathTheRiderLooksUp) {
         "BikeRail",
         "SlopeObj",
         m + "rig/root",
-        m + "rig/root/ORG-hips",
-        m + "rig/root/ORG-hips/ORG-thigh_L",
-        m + "rig/root/ORG-hips/ORG-thigh_R",
-        m + "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L",
-        m + "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R",
-        m + "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes",
-        m + "rig/root/MCH-hips_rh_ns_ch",
-        m + "rig/root/MCH-hips_rh_ns_ch_001",
-        m + "rig/root/MCH-shoulder_rh_ns_ch_L",
-        m + "rig/root/MCH-shoulder_rh_ns_ch_R",
-        m + "rig/root/DEF-hips",
+        m + parkline::BodyBone("ORG-hips"),
+        m + parkline::BodyBone("ORG-hips/ORG-thigh_L"),
+        m + parkline::BodyBone("ORG-hips/ORG-thigh_R"),
+        m + parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L"),
+        m + parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R"),
+        m + parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes"),
+        m + parkline::BodyBone("MCH-hips_rh_ns_ch"),
+        m + parkline::BodyBone("MCH-hips_rh_ns_ch_001"),
+        m + parkline::BodyBone("MCH-shoulder_rh_ns_ch_L"),
+        m + parkline::BodyBone("MCH-shoulder_rh_ns_ch_R"),
+        m + parkline::BodyBone("DEF-hips"),
         m + "rig/Bike",
         m + "rig/Steer",
         m + "Head",
@@ -100,8 +100,8 @@ TEST_F(RiderTemplateTest, RailBoxSoundsAndProbePointAreWhereTheRiderExpectsThem)
 
     // The eye point is at the face: above the neck, ahead of the head's centre.
     pl::Transform* eyes = Root().Find(std::string("SaltoObj/NewBMX3/") + parkline::kEyesBonePath);
-    pl::Transform* head =
-        Root().Find("SaltoObj/NewBMX3/rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head");
+    pl::Transform* head = Root().Find("SaltoObj/NewBMX3/" +
+                                      parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head"));
     const float aboveGround = eyes->position().y - parts.model->transform().position().y;
     EXPECT_GT(aboveGround, 1.5f);
     EXPECT_LT(aboveGround, 1.85f);

@@ -26,9 +26,9 @@ const char* kValid = R"({
   ],
   "clips": {
     "Sit":   { "loop": true, "length": 2, "keys": [
-        { "t": 0, "bones": { "rig/root/ORG-hips": { "rot": [0, 0, 0], "pos": [0, 1, 0] } } },
-        { "t": 1, "bones": { "rig/root/ORG-hips": { "q": [0, 0, 0, 2] } } } ] },
-    "Tuck":  { "keys": [ { "t": 0, "bones": { "rig/root/ORG-hips/ORG-spine": { "rot": [40, 0, 0] } } } ] }
+        { "t": 0, "bones": { "rig/body/ORG-hips": { "rot": [0, 0, 0], "pos": [0, 1, 0] } } },
+        { "t": 1, "bones": { "rig/body/ORG-hips": { "q": [0, 0, 0, 2] } } } ] },
+    "Tuck":  { "keys": [ { "t": 0, "bones": { "rig/body/ORG-hips/ORG-spine": { "rot": [40, 0, 0] } } } ] }
   },
   "playBlend": 0.05,
   "defaultState": "SitIdle",
@@ -88,6 +88,44 @@ TEST(AnimatorJson, LoadsAValidGraph) {
     // The quaternion key was normalized.
     EXPECT_FLOAT_EQ(sitClip.tracks()[0].rotation[1].value.w, 1.0f);
     EXPECT_EQ(c.bones().size(), 3u);  // hips, spine, the driven wheel
+}
+
+// With a "boneRoot" every bone path of the document is below that child of
+// the model, and the empty path is the child itself.
+TEST(AnimatorJson, BonePathsAreBelowTheBoneRoot) {
+    AnimatorLoadResult r = LoadAnimatorController(R"({
+  "boneRoot": "rig",
+  "parameters": [ { "name": "Turn", "type": "float" } ],
+  "clips": { "Lean": { "keys": [ { "t": 0, "bones": {
+      "": { "pos": [0, 0.1, 0] }, "body/ORG-hips": { "rot": [0, 10, 0] } } } ] } },
+  "states": [ { "name": "Idle", "clip": "Lean" } ],
+  "drivers": [ { "bone": "", "parameter": "Turn", "axis": [0, 0, 1], "mode": "angle", "scale": -7 },
+               { "bone": "Steer", "parameter": "Turn", "axis": [0, 1, 0], "mode": "angle", "scale": 28 } ]
+})",
+                                                  "rooted graph");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const pl::AnimatorController& c = *r.controller;
+    ASSERT_EQ(c.clips().size(), 1u);
+    std::vector<std::string> tracks;
+    for (const auto& t : c.clips()[0]->tracks())
+        tracks.push_back(t.path);
+    EXPECT_EQ(tracks, (std::vector<std::string>{"rig", "rig/body/ORG-hips"}));
+    ASSERT_EQ(c.drivers().size(), 2u);
+    EXPECT_EQ(c.bones()[static_cast<size_t>(c.drivers()[0].bone)], "rig");
+    EXPECT_EQ(c.bones()[static_cast<size_t>(c.drivers()[1].bone)], "rig/Steer");
+
+    // Without a root the empty path names nothing; an empty root is refused.
+    AnimatorLoadResult noRoot = LoadAnimatorController(R"({
+  "parameters": [ { "name": "Turn", "type": "float" } ],
+  "states": [ { "name": "Idle" } ],
+  "drivers": [ { "bone": "", "parameter": "Turn", "axis": [0, 0, 1], "mode": "angle", "scale": 1 } ] })",
+                                                       "g");
+    EXPECT_FALSE(noRoot.ok());
+    EXPECT_NE(noRoot.error.find("drivers[0].bone"), std::string::npos) << noRoot.error;
+    AnimatorLoadResult emptyRoot =
+        LoadAnimatorController(R"({ "boneRoot": "", "states": [ { "name": "Idle" } ] })", "g");
+    EXPECT_FALSE(emptyRoot.ok());
+    EXPECT_NE(emptyRoot.error.find("boneRoot"), std::string::npos) << emptyRoot.error;
 }
 
 TEST(AnimatorJson, SingleKeyClipLastsOneSecondAndKeyOrderDoesNotMatter) {

@@ -143,7 +143,7 @@ TEST_F(AnimatorPose, PlayFadesThePoseWhileTheStateChangesAtOnce) {
 TEST_F(AnimatorPose, DriversTurnBonesOnTopOfThePose) {
     UsePoses("", R"(, "drivers": [
         { "bone": "rig/Steer", "parameter": "Turn", "axis": [0, 1, 0], "mode": "angle", "scale": 40, "offset": 5 },
-        { "bone": "rig/root/ORG-hips", "parameter": "WheelSpeed", "axis": [1, 0, 0], "mode": "spin", "scale": 90 } ])");
+        { "bone": "rig/body/ORG-hips", "parameter": "WheelSpeed", "axis": [1, 0, 0], "mode": "spin", "scale": 90 } ])");
     anim->Play("Yaw90");
     anim->SetFloat("Turn", 0.5f);
     anim->SetFloat("WheelSpeed", 2.0f);
@@ -162,7 +162,7 @@ TEST_F(AnimatorPose, DriversTurnBonesOnTopOfThePose) {
 TEST_F(AnimatorPose, MissingBonesAreSkippedAndTheRestStillMoves) {
     pl::Log::SetStderrEcho(false);
     Use(R"({ "clips": { "P": { "keys": [ { "t": 0, "bones": {
-        "rig/root/ORG-hips": { "rot": [0, 30, 0] }, "rig/root/NoSuchBone": { "rot": [0, 30, 0] } } } ] } },
+        "rig/body/ORG-hips": { "rot": [0, 30, 0] }, "rig/body/NoSuchBone": { "rot": [0, 30, 0] } } } ] } },
       "states": [ { "name": "A", "clip": "P" } ] })");
     anim->Evaluate(kDt);
     pl::Log::SetStderrEcho(true);

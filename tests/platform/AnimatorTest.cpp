@@ -332,7 +332,7 @@ TEST_F(AnimatorStates, ACopyKeepsTheGraphAndAnimatesItsOwnBones) {
     EXPECT_TRUE(copyAnim->GetBool("Fly"));
     copyAnim->Evaluate(kDt);
     EXPECT_EQ(copyAnim->GetCurrentAnimatorStateInfo(0).fullPathHash, Path("Fly"));
-    pl::Transform* copyHips = copy->transform().Find("rig/root/ORG-hips");
+    pl::Transform* copyHips = copy->transform().Find("rig/body/ORG-hips");
     ASSERT_NE(copyHips, nullptr);
     EXPECT_TRUE(SameRotation(copyHips->localRotation(), Quaternion::Euler(0, 90, 0)));
     EXPECT_TRUE(

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         model = world.CreateGameObject("NewBMX3");
         auto* rig = world.CreateGameObject("rig", &model->transform());
-        auto* root = world.CreateGameObject("root", &rig->transform());
+        auto* root = world.CreateGameObject("body", &rig->transform());
         hips = &world.CreateGameObject("ORG-hips", &root->transform())->transform();
         spine = &world.CreateGameObject("ORG-spine", hips)->transform();
         steer = &world.CreateGameObject("Steer", &rig->transform())->transform();
@@ -70,16 +70,16 @@ protected:
 // Poses for the tests: each clip holds the hips at a yaw, some also the spine.
 inline const char* kPoseClips = R"(
   "clips": {
-    "Yaw0":  { "keys": [ { "t": 0, "bones": { "rig/root/ORG-hips": { "rot": [0, 0, 0] } } } ] },
-    "Yaw90": { "keys": [ { "t": 0, "bones": { "rig/root/ORG-hips": { "rot": [0, 90, 0] } } } ] },
-    "Yaw40": { "keys": [ { "t": 0, "bones": { "rig/root/ORG-hips": { "rot": [0, 40, 0] } } } ] },
-    "SpineOnly": { "keys": [ { "t": 0, "bones": { "rig/root/ORG-hips/ORG-spine": { "rot": [30, 0, 0] } } } ] },
+    "Yaw0":  { "keys": [ { "t": 0, "bones": { "rig/body/ORG-hips": { "rot": [0, 0, 0] } } } ] },
+    "Yaw90": { "keys": [ { "t": 0, "bones": { "rig/body/ORG-hips": { "rot": [0, 90, 0] } } } ] },
+    "Yaw40": { "keys": [ { "t": 0, "bones": { "rig/body/ORG-hips": { "rot": [0, 40, 0] } } } ] },
+    "SpineOnly": { "keys": [ { "t": 0, "bones": { "rig/body/ORG-hips/ORG-spine": { "rot": [30, 0, 0] } } } ] },
     "Swing": { "length": 1, "keys": [
-        { "t": 0, "bones": { "rig/root/ORG-hips": { "rot": [0, 0, 0], "pos": [0, 1, 0] } } },
-        { "t": 1, "bones": { "rig/root/ORG-hips": { "rot": [0, 90, 0], "pos": [0, 2, 0] } } } ] },
+        { "t": 0, "bones": { "rig/body/ORG-hips": { "rot": [0, 0, 0], "pos": [0, 1, 0] } } },
+        { "t": 1, "bones": { "rig/body/ORG-hips": { "rot": [0, 90, 0], "pos": [0, 2, 0] } } } ] },
     "Spin": { "length": 1, "loop": true, "keys": [
-        { "t": 0,   "bones": { "rig/root/ORG-hips": { "rot": [0, 0, 0] } } },
-        { "t": 0.5, "bones": { "rig/root/ORG-hips": { "rot": [0, 90, 0] } } } ] }
+        { "t": 0,   "bones": { "rig/body/ORG-hips": { "rot": [0, 0, 0] } } },
+        { "t": 0.5, "bones": { "rig/body/ORG-hips": { "rot": [0, 90, 0] } } } ] }
   }
 )";
 

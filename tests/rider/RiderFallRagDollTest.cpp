@@ -14,8 +14,8 @@ namespace {
 using pl::Quaternion;
 using pl::Vector3;
 
-constexpr const char* kHips = "rig/root/ORG-hips";
-constexpr const char* kEyes = "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes";
+const std::string kHips = parkline::BodyBone("ORG-hips");
+const std::string kEyes = parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes");
 
 // Every bone under "rig/root" by its path below it; objects that are not
 // bones of the skeleton (a camera on the eye bone) are left out.
@@ -101,9 +101,9 @@ TEST_P(RiderFallRagDollPose, ItTakesTheRidersPoseAndClothesAtTheMomentOfTheFall)
     }
     EXPECT_GE(compared, 27);
     // The deform bones now hang from the physical ones.
-    EXPECT_EQ(d.Find("rig/root/ORG-hips/DEF-hips") != nullptr, true);
-    EXPECT_NE(d.Find("rig/root/ORG-hips/ORG-thigh_L/MCH-hips_rh_ns_ch"), nullptr);
-    EXPECT_NE(d.Find("rig/root/ORG-hips/ORG-thigh_R/MCH-hips_rh_ns_ch_001"), nullptr);
+    EXPECT_EQ(d.Find(parkline::BodyBone("ORG-hips/DEF-hips")) != nullptr, true);
+    EXPECT_NE(d.Find(parkline::BodyBone("ORG-hips/ORG-thigh_L/MCH-hips_rh_ns_ch")), nullptr);
+    EXPECT_NE(d.Find(parkline::BodyBone("ORG-hips/ORG-thigh_R/MCH-hips_rh_ns_ch_001")), nullptr);
     // The bike, drawn and solid, where his bike was.
     EXPECT_LT(Vector3::Distance(d.Find("rig/Bike/Bike")->position(), bike), 1e-4f);
     EXPECT_LT(Vector3::Distance(d.Find("rig/Bike")->position(), bike), 1e-4f);
@@ -195,8 +195,9 @@ TEST_F(RiderFallRagDoll, ItFliesOnAtAboutHisSpeedAndSettlesNearTheFallWithoutCom
         pl::Transform* head = d.Find("Head");
         ASSERT_TRUE(head && head->gameObject().activeSelf());
         EXPECT_LT(
-            Vector3::Distance(head->position(),
-                              d.Find("rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head")->position()),
+            Vector3::Distance(
+                head->position(),
+                d.Find(parkline::BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head"))->position()),
             1e-3f);
     }
 }

@@ -13,12 +13,15 @@ def main(out):
     for p in PATHS:
         n = short(p)
         l = REST_LOCAL[n]
-        bones.append({"path": p, "pos": r4(l.p.tup()), "rot": r4(l.r.canon().tup()),
-                      "length": round(bone_length(n), 4)})
+        bone = {"name": n}
+        if "/" in p:
+            bone["parent"] = short(p.rsplit("/", 1)[0])
+        bone.update({"pos": r4(l.p.tup()), "rot": r4(l.r.canon().tup()), "length": round(bone_length(n), 4)})
+        bones.append(bone)
     doc = {
         "_about": [
             "The rider's skeleton in the riding pose, shared by the rider model and the rag doll.",
-            "Bones are listed depth first; each one's parent is its path without the last name.",
+            "Bones are listed depth first, each after its parent; names are unique.",
             "pos and rot are the bone's rest position and rotation (quaternion x, y, z, w) in its",
             "parent's space; the model's origin is on the ground under the bike, y up, z forward.",
             "Limb bones point their y axis at the next joint and their x axis along the joint's hinge;",
@@ -36,8 +39,9 @@ def main(out):
         f.write('  "bones": [\n')
         lines = []
         for b in bones:
-            lines.append('    { "path": %s, "pos": %s, "rot": %s, "length": %s }' % (
-                json.dumps(b["path"]), json.dumps(b["pos"]), json.dumps(b["rot"]), json.dumps(b["length"])))
+            parent = ', "parent": %s' % json.dumps(b["parent"]) if "parent" in b else ""
+            lines.append('    { "name": %s%s, "pos": %s, "rot": %s, "length": %s }' % (
+                json.dumps(b["name"]), parent, json.dumps(b["pos"]), json.dumps(b["rot"]), json.dumps(b["length"])))
         f.write(",\n".join(lines) + "\n  ],\n")
         f.write('  "points": {\n')
         lines = ['    %s: %s' % (json.dumps(k), json.dumps(v)) for k, v in doc["points"].items()]

@@ -281,6 +281,18 @@ missing = [e["state"] for e in TABLE if e["state"] not in names]
 assert not missing, missing
 
 
+# Bone paths in the file are written below the model's "rig" ("" is the rig
+# itself), so the whole body reads "root/ORG-hips/..." and the file says so once.
+BONE_ROOT = "rig"
+
+
+def below_root(path):
+    if path == BONE_ROOT:
+        return ""
+    assert path.startswith(BONE_ROOT + "/"), path
+    return path[len(BONE_ROOT) + 1:]
+
+
 def dump(out):
     w = []
     w.append("{")
@@ -302,8 +314,9 @@ def dump(out):
     w.append("  ],")
     w.append('  "defaultState": "SitIdle",')
     w.append('  "playBlend": 0.1,')
+    w.append('  "boneRoot": %s,' % json.dumps(BONE_ROOT))
     w.append('  "drivers": [')
-    w.append(",\n".join("    " + json.dumps(d) for d in DRIVERS))
+    w.append(",\n".join("    " + json.dumps(dict(d, bone=below_root(d["bone"]))) for d in DRIVERS))
     w.append("  ],")
     w.append('  "anyState": [')
     w.append(",\n".join("    " + json.dumps(t) for t in ANY))
@@ -327,7 +340,8 @@ def dump(out):
         keys = []
         for k in j["keys"]:
             bl = ['      { "t": %s, "bones": {' % json.dumps(k["t"])]
-            bl.append(",\n".join('          %s: %s' % (json.dumps(b), json.dumps(v)) for b, v in k["bones"].items()))
+            bl.append(",\n".join('          %s: %s' % (json.dumps(below_root(b)), json.dumps(v))
+                                  for b, v in k["bones"].items()))
             bl.append("      } }")
             keys.append("\n".join(bl))
         lines.append(",\n".join(keys))

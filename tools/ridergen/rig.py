@@ -113,8 +113,9 @@ def limb_frames(j0, j1, j2, pole):
 # Bones in depth-first order: (path, parent path or None).
 def bone_paths():
     B = []
-    org = "rig/root/ORG-hips"
-    B += ["rig", "rig/root", org, org + "/ORG-spine", org + "/ORG-spine/ORG-chest",
+    body = "rig/root"  # the body's root bone; its bones hang below it
+    org = body + "/ORG-hips"
+    B += ["rig", body, org, org + "/ORG-spine", org + "/ORG-spine/ORG-chest",
           org + "/ORG-spine/ORG-chest/ORG-neck", org + "/ORG-spine/ORG-chest/ORG-neck/ORG-head",
           org + "/ORG-spine/ORG-chest/ORG-neck/Eyes", org + "/ORG-spine/ORG-chest/ORG-neck/FirstPersonEye"]
     for s in "LR":
@@ -124,8 +125,8 @@ def bone_paths():
     for s in "LR":
         t = org + "/ORG-thigh_" + s
         B += [t, t + "/ORG-shin_" + s, t + "/ORG-shin_" + s + "/ORG-foot_" + s]
-    B += ["rig/root/MCH-hips_rh_ns_ch", "rig/root/MCH-hips_rh_ns_ch_001",
-          "rig/root/MCH-shoulder_rh_ns_ch_L", "rig/root/MCH-shoulder_rh_ns_ch_R", "rig/root/DEF-hips"]
+    B += [body + "/" + n for n in ("MCH-hips_rh_ns_ch", "MCH-hips_rh_ns_ch_001", "MCH-shoulder_rh_ns_ch_L",
+                                     "MCH-shoulder_rh_ns_ch_R", "DEF-hips")]
     B += ["rig/Bike", "rig/Bike/WheelRear", "rig/Bike/Cranks", "rig/Bike/Cranks/PedalL",
           "rig/Bike/Cranks/PedalR", "rig/Steer", "rig/Steer/WheelFront"]
     return B

@@ -8,7 +8,7 @@
 //   PlayerPfb                 layer kRiderLayer, Rigidbody, SphereCollider
 //     SaltoObj                at the root; turned for flips
 //       NewBMX3               kModelPosition below it; Animator
-//         rig/root/...        the skeleton (RiderSkeleton.h)
+//         rig, rig/root       the skeleton (RiderSkeleton.h)
 //         rig/Bike, rig/Steer
 //         Head, Body, BikeParts, the items (RiderItems.h), all direct children
 //     Sounds                  six AudioSources, SoundScript's fields in order

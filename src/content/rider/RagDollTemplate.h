@@ -4,7 +4,7 @@
 // the rider model, all switched off until the fall dresses the copy.
 //
 //   RagDollPfb                  layer kRagDollLayer
-//     rig/root/...              the skeleton, bone for bone as on the model, so
+//     rig/root and below        the skeleton, bone for bone as on the model, so
 //                               both depth-first lists match one for one
 //     rig/Bike                  Rigidbody + colliders (layer kRagDollBikeLayer);
 //                               the fall puts it at the model's "rig/Bike" pose
@@ -42,7 +42,7 @@ inline constexpr float kRagDollBikeMass = 10.5f;
 
 struct RagDollTemplateParts {
     pl::Ref<pl::GameObject> root;
-    pl::Ref<pl::Transform> eyes;  // "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes"
+    pl::Ref<pl::Transform> eyes;  // kEyesBonePath
     pl::Ref<pl::Rigidbody> bike;  // on "rig/Bike"
     int bodyCount = 0;
     int jointCount = 0;

@@ -16,31 +16,31 @@ const std::vector<std::string> kRequiredBonePaths = {
     kRigPath,
     kRigRootPath,
     kHipsBonePath,
-    "rig/root/ORG-hips/ORG-spine",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head",
+    BodyBone("ORG-hips/ORG-spine"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/ORG-head"),
     kEyesBonePath,
     kFirstPersonEyePath,
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L/ORG-forearm_L",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L/ORG-forearm_L/ORG-hand_L",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R/ORG-forearm_R",
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R/ORG-forearm_R/ORG-hand_R",
-    "rig/root/ORG-hips/ORG-thigh_L",
-    "rig/root/ORG-hips/ORG-thigh_L/ORG-shin_L",
-    "rig/root/ORG-hips/ORG-thigh_L/ORG-shin_L/ORG-foot_L",
-    "rig/root/ORG-hips/ORG-thigh_R",
-    "rig/root/ORG-hips/ORG-thigh_R/ORG-shin_R",
-    "rig/root/ORG-hips/ORG-thigh_R/ORG-shin_R/ORG-foot_R",
-    "rig/root/MCH-hips_rh_ns_ch",
-    "rig/root/MCH-hips_rh_ns_ch_001",
-    "rig/root/MCH-shoulder_rh_ns_ch_L",
-    "rig/root/MCH-shoulder_rh_ns_ch_R",
-    "rig/root/DEF-hips",
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L/ORG-forearm_L"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_L/ORG-upper_arm_L/ORG-forearm_L/ORG-hand_L"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R/ORG-forearm_R"),
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-shoulder_R/ORG-upper_arm_R/ORG-forearm_R/ORG-hand_R"),
+    BodyBone("ORG-hips/ORG-thigh_L"),
+    BodyBone("ORG-hips/ORG-thigh_L/ORG-shin_L"),
+    BodyBone("ORG-hips/ORG-thigh_L/ORG-shin_L/ORG-foot_L"),
+    BodyBone("ORG-hips/ORG-thigh_R"),
+    BodyBone("ORG-hips/ORG-thigh_R/ORG-shin_R"),
+    BodyBone("ORG-hips/ORG-thigh_R/ORG-shin_R/ORG-foot_R"),
+    BodyBone("MCH-hips_rh_ns_ch"),
+    BodyBone("MCH-hips_rh_ns_ch_001"),
+    BodyBone("MCH-shoulder_rh_ns_ch_L"),
+    BodyBone("MCH-shoulder_rh_ns_ch_R"),
+    BodyBone("DEF-hips"),
     kBikeBonePath,
     kRearWheelBonePath,
     kCranksBonePath,
@@ -91,49 +91,54 @@ bool ReadVector(const Json& v, pl::Vector3& out) {
     return true;
 }
 
-std::string ParentPath(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-bool ValidPath(const std::string& path) {
-    if (path.empty() || path.size() > 512 || path.front() == '/' || path.back() == '/')
+bool ValidName(const std::string& name) {
+    if (name.empty() || name.size() > 128)
         return false;
-    if (path.find("//") != std::string::npos)
-        return false;
-    for (unsigned char c : path)
-        if (c < 0x20 || c == 0x7f)
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/')
             return false;
     return true;
+}
+
+int FindByName(const RiderSkeleton& skeleton, const std::string& name) {
+    for (size_t i = 0; i < skeleton.bones.size(); ++i)
+        if (skeleton.bones[i].name == name)
+            return static_cast<int>(i);
+    return -1;
 }
 
 std::optional<std::string> ReadBone(const Json& b, RiderSkeleton& skeleton) {
     if (!b.is_object())
         return "expected an object";
     for (const auto& [key, value] : b.items()) {
-        if (!IsComment(key) && key != "path" && key != "pos" && key != "rot" && key != "length")
+        if (!IsComment(key) && key != "name" && key != "parent" && key != "pos" && key != "rot" &&
+            key != "length")
             return pl::Str("unknown key \"", key, "\"");
     }
-    for (const char* key : {"path", "pos", "rot", "length"})
+    for (const char* key : {"name", "pos", "rot", "length"})
         if (!b.contains(key))
             return pl::Str("missing \"", key, "\"");
     RiderBone bone;
-    if (!b["path"].is_string())
-        return "path: expected a string";
-    bone.path = b["path"].get<std::string>();
-    if (!ValidPath(bone.path))
-        return pl::Str("path: \"", bone.path, "\" is not a child path");
-    if (skeleton.Find(bone.path) >= 0)
-        return pl::Str("path \"", bone.path, "\" listed twice");
-    std::string parent = ParentPath(bone.path);
-    if (!parent.empty()) {
-        bone.parent = skeleton.Find(parent);
+    if (!b["name"].is_string())
+        return "name: expected a string";
+    bone.name = b["name"].get<std::string>();
+    if (!ValidName(bone.name))
+        return pl::Str("name: \"", bone.name, "\" is not a bone name");
+    if (FindByName(skeleton, bone.name) >= 0)
+        return pl::Str("bone \"", bone.name, "\" listed twice");
+    if (b.contains("parent")) {
+        if (!b["parent"].is_string())
+            return "parent: expected a string";
+        const std::string parent = b["parent"].get<std::string>();
+        bone.parent = FindByName(skeleton, parent);
         if (bone.parent < 0)
-            return pl::Str("the parent of \"", bone.path, "\" is not listed before it");
+            return pl::Str("the parent of \"", bone.name, "\" is not listed before it");
+        bone.path = skeleton.bones[static_cast<size_t>(bone.parent)].path + "/" + bone.name;
     } else if (!skeleton.bones.empty()) {
-        return pl::Str("\"", bone.path, "\" has no parent; only the first bone may be a top bone");
+        return pl::Str("\"", bone.name, "\" has no parent; only the first bone may be a top bone");
+    } else {
+        bone.path = bone.name;
     }
-    bone.name = bone.path.substr(parent.empty() ? 0 : parent.size() + 1);
     if (!ReadVector(b["pos"], bone.localPosition))
         return "pos: expected three finite numbers within 10";
     float q[4];

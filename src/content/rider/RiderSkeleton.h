@@ -17,15 +17,18 @@
 //   "_anything": ...               keys starting with "_" are comments
 // }
 // BONE
-//   { "path": "rig/root/ORG-hips",   required; the parent is the path without its
-//                                    last name ("rig" has none)
+//   { "name": "ORG-hips",            required, unique, no "/" in it
+//     "parent": "root",              the name of a bone listed before it; only
+//                                    the first bone ("rig") has none. The bone's
+//                                    path below the model is its parent's path,
+//                                    "/" and its name.
 //     "pos": [x, y, z],              required, rest position in the parent's space
 //     "rot": [x, y, z, w],           required, rest rotation (normalized on load)
 //     "length": 0.44 }               required, >= 0: how far the bone's body reaches
 //                                    along its own y axis
 // Every path below (kRequiredBonePaths) must be present; the loader refuses a
 // file without them, with unknown keys, non-finite or out-of-range numbers,
-// repeated paths, or a parent that is missing or listed after its child.
+// repeated names, or a parent that is missing or listed after its child.
 // ============================================================================
 #include <filesystem>
 #include <map>
@@ -49,17 +52,22 @@ inline constexpr const char* kSteerBonePath = "rig/Steer";
 inline constexpr const char* kRearWheelBonePath = "rig/Bike/WheelRear";
 inline constexpr const char* kCranksBonePath = "rig/Bike/Cranks";
 inline constexpr const char* kFrontWheelBonePath = "rig/Steer/WheelFront";
-inline constexpr const char* kHipsBonePath = "rig/root/ORG-hips";
+// A path below the body's root bone "rig/root", as Transform::Find takes it
+// from the model: BodyBone("ORG-hips") is the hips.
+inline std::string BodyBone(std::string_view below) {
+    return std::string(kRigRootPath) + "/" + std::string(below);
+}
+inline const std::string kHipsBonePath = BodyBone("ORG-hips");
 // The eye point at the rider's eyes, looking forward (the rag doll's camera
 // point in a first-person fall).
-inline constexpr const char* kEyesBonePath = "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes";
+inline const std::string kEyesBonePath = BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/Eyes");
 // The first-person anchor (the rider's EyeTransform). The first-person
 // camera sits 0.246 behind and 0.11 above it, turned 30 degrees nose down;
 // the anchor is placed ahead of the face so that this puts the camera at the
 // eyes, looking down past the bars. It rides on the neck, not the head, so
 // the fakie look over the shoulder does not turn it twice.
-inline constexpr const char* kFirstPersonEyePath =
-    "rig/root/ORG-hips/ORG-spine/ORG-chest/ORG-neck/FirstPersonEye";
+inline const std::string kFirstPersonEyePath =
+    BodyBone("ORG-hips/ORG-spine/ORG-chest/ORG-neck/FirstPersonEye");
 
 // The bones other code looks up by path: the rag doll's re-parenting, the
 // eye point, the bike and the wheels the graph's drivers turn.

@@ -74,4 +74,23 @@ public:
     using FieldVisitor::Field;
 };
 
+// Lists a shared asset (a texture, material, skin: anything with a `name`)
+// by its name, or "" when there is none. Read-only: a visitor that writes
+// the field changes nothing.
+template <typename AssetPtr>
+void NameField(FieldVisitor& v, const char* name, const AssetPtr& asset) {
+    std::string shown = asset ? asset->name : std::string();
+    v.Field(name, shown);
+}
+
+// The same for an array of assets.
+template <typename AssetPtr>
+void NameField(FieldVisitor& v, const char* name, const std::vector<AssetPtr>& assets) {
+    std::vector<std::string> shown;
+    shown.reserve(assets.size());
+    for (const auto& a : assets)
+        shown.push_back(a ? a->name : std::string());
+    v.Field(name, shown);
+}
+
 }  // namespace pl

@@ -18,19 +18,6 @@ namespace {
 constexpr const char* kRunManagerName = "MenuToMapPfb(Clone)";
 constexpr const char* kMainCameraTag = "MainCamera";
 
-// Textures have no field kind of their own; the dump shows their names.
-void TextureField(pl::FieldVisitor& v, const char* name, const pl::TexturePtr& texture) {
-    std::string shown = texture ? texture->name : std::string();
-    v.Field(name, shown);
-}
-void TextureArrayField(pl::FieldVisitor& v, const char* name, const std::vector<pl::TexturePtr>& textures) {
-    std::vector<std::string> shown;
-    shown.reserve(textures.size());
-    for (const auto& t : textures)
-        shown.push_back(t ? t->name : std::string());
-    v.Field(name, shown);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -306,16 +293,16 @@ void PlayerScript::Reflect(pl::FieldVisitor& v) {
     v.Field("TrickNames", TrickNames);
     v.Field("TrickPoints", TrickPoints);
     v.Field("IsGrab", IsGrab);
-    TextureArrayField(v, "TrickTextures", TrickTextures);
-    TextureField(v, "SelectText", SelectText);
-    TextureField(v, "JumpCircle1Text", JumpCircle1Text);
-    TextureField(v, "JumpCircle2Text", JumpCircle2Text);
-    TextureField(v, "JumpCircle3Text", JumpCircle3Text);
-    TextureField(v, "JumpCircle4Text", JumpCircle4Text);
-    TextureField(v, "JumpCircle5Text", JumpCircle5Text);
-    TextureArrayField(v, "CircleHighLight", CircleHighLight);
-    TextureField(v, "FlipForwTexture", FlipForwTexture);
-    TextureField(v, "FlipBackTexture", FlipBackTexture);
+    pl::NameField(v, "TrickTextures", TrickTextures);
+    pl::NameField(v, "SelectText", SelectText);
+    pl::NameField(v, "JumpCircle1Text", JumpCircle1Text);
+    pl::NameField(v, "JumpCircle2Text", JumpCircle2Text);
+    pl::NameField(v, "JumpCircle3Text", JumpCircle3Text);
+    pl::NameField(v, "JumpCircle4Text", JumpCircle4Text);
+    pl::NameField(v, "JumpCircle5Text", JumpCircle5Text);
+    pl::NameField(v, "CircleHighLight", CircleHighLight);
+    pl::NameField(v, "FlipForwTexture", FlipForwTexture);
+    pl::NameField(v, "FlipBackTexture", FlipBackTexture);
     v.Field("LastDoneTricks", LastDoneTricks);
     v.Field("DoneTricksCount", DoneTricksCount);
     v.Field("MenToMap", MenToMap);
@@ -326,18 +313,18 @@ void PlayerScript::Reflect(pl::FieldVisitor& v) {
     v.Field("FlippedThisJump", FlippedThisJump);
     v.Field("FlippedTmp", FlippedTmp);
     v.Field("CurTrickName", CurTrickName);
-    TextureField(v, "JumpTexture", JumpTexture);
-    TextureField(v, "SpecialTexture", SpecialTexture);
-    TextureField(v, "SpecialSelect", SpecialSelect);
-    TextureField(v, "ForwText", ForwText);
-    TextureField(v, "BackText", BackText);
-    TextureField(v, "LeftText", LeftText);
-    TextureField(v, "RightText", RightText);
-    TextureField(v, "Man1Text", Man1Text);
-    TextureField(v, "Man2Text", Man2Text);
+    pl::NameField(v, "JumpTexture", JumpTexture);
+    pl::NameField(v, "SpecialTexture", SpecialTexture);
+    pl::NameField(v, "SpecialSelect", SpecialSelect);
+    pl::NameField(v, "ForwText", ForwText);
+    pl::NameField(v, "BackText", BackText);
+    pl::NameField(v, "LeftText", LeftText);
+    pl::NameField(v, "RightText", RightText);
+    pl::NameField(v, "Man1Text", Man1Text);
+    pl::NameField(v, "Man2Text", Man2Text);
     v.Field("FingerOnSpeed", FingerOnSpeed);
     v.Field("FingerOnTurn", FingerOnTurn);
-    TextureField(v, "DropDownText", DropDownText);
+    pl::NameField(v, "DropDownText", DropDownText);
     v.Field("VertPoint", VertPoint);
     v.Field("LandPoint", LandPoint);
     v.Field("HitVertPoint", HitVertPoint);

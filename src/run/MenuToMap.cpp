@@ -20,27 +20,6 @@ constexpr const char* kRagDollName = "RagDollPfb(Clone)";
 constexpr const char* kMainCameraTag = "MainCamera";
 constexpr const char* kSoundsPath = "Sounds";
 
-// Pictures, materials and skins have no field kind of their own; the dump shows their names.
-void NameField(pl::FieldVisitor& v, const char* name, const pl::TexturePtr& texture) {
-    std::string shown = texture ? texture->name : std::string();
-    v.Field(name, shown);
-}
-void NameField(pl::FieldVisitor& v, const char* name, const pl::MaterialPtr& material) {
-    std::string shown = material ? material->name : std::string();
-    v.Field(name, shown);
-}
-void NameField(pl::FieldVisitor& v, const char* name, const pl::GuiSkinPtr& skin) {
-    std::string shown = skin ? skin->name : std::string();
-    v.Field(name, shown);
-}
-void NameField(pl::FieldVisitor& v, const char* name, const std::vector<pl::TexturePtr>& textures) {
-    std::vector<std::string> shown;
-    shown.reserve(textures.size());
-    for (const auto& t : textures)
-        shown.push_back(t ? t->name : std::string());
-    v.Field(name, shown);
-}
-
 }  // namespace
 
 MenuToMap::MenuToMap() {
@@ -211,14 +190,14 @@ void MenuToMap::Pending(const char* op) {
 // ---------------------------------------------------------------------------
 
 void MenuToMap::Reflect(pl::FieldVisitor& v) {
-    NameField(v, "Ramp1Mat", Ramp1Mat);
-    NameField(v, "Ramp2Mat", Ramp2Mat);
-    NameField(v, "RampTextures", RampTextures);
+    pl::NameField(v, "Ramp1Mat", Ramp1Mat);
+    pl::NameField(v, "Ramp2Mat", Ramp2Mat);
+    pl::NameField(v, "RampTextures", RampTextures);
     v.Field("TrannyPfb", TrannyPfb);
-    NameField(v, "greytext", greytext);
-    NameField(v, "yeltext", yeltext);
-    NameField(v, "blacktext", blacktext);
-    NameField(v, "PauseText", PauseText);
+    pl::NameField(v, "greytext", greytext);
+    pl::NameField(v, "yeltext", yeltext);
+    pl::NameField(v, "blacktext", blacktext);
+    pl::NameField(v, "PauseText", PauseText);
     v.Field("ItemNamesEnabled", ItemNamesEnabled);
     v.Field("PlayerPfb", PlayerPfb);
     v.Field("MainCamPfb", MainCamPfb);
@@ -275,8 +254,8 @@ void MenuToMap::Reflect(pl::FieldVisitor& v) {
     v.Field("SkateLetterTime", SkateLetterTime);
     v.Field("ShowTrickList", ShowTrickList);
     v.Field("ShowGrindList", ShowGrindList);
-    NameField(v, "TrickListText", TrickListText);
-    NameField(v, "GrindListText", GrindListText);
+    pl::NameField(v, "TrickListText", TrickListText);
+    pl::NameField(v, "GrindListText", GrindListText);
     std::string modelName = ModelName;
     v.Field("ModelName", modelName);
     std::vector<int> packs(WantedTextPack.begin(), WantedTextPack.end());
@@ -285,13 +264,13 @@ void MenuToMap::Reflect(pl::FieldVisitor& v) {
     v.Field("GUIColor", GUIColor);
     v.Field("GUISizes", GUISizes);
     v.Field("DoneFlag", DoneFlag);
-    NameField(v, "CustomSkin", CustomSkin);
+    pl::NameField(v, "CustomSkin", CustomSkin);
     v.Field("XPEarned", XPEarned);
     v.Field("XPWas", XPWas);
     v.Field("XPCount", XPCount);
     v.Field("NextLevelXP", NextLevelXP);
     v.Field("ShowLevelUpTime", ShowLevelUpTime);
-    NameField(v, "LevelUpIcon", LevelUpIcon);
-    NameField(v, "ExitIcon", ExitIcon);
-    NameField(v, "RampNormalMaps", RampNormalMaps);
+    pl::NameField(v, "LevelUpIcon", LevelUpIcon);
+    pl::NameField(v, "ExitIcon", ExitIcon);
+    pl::NameField(v, "RampNormalMaps", RampNormalMaps);
 }

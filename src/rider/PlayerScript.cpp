@@ -238,6 +238,11 @@ float PlayerScript::ModelLocalYaw() const {
     return Model ? Model->transform().localEulerAngles().y : 0.0f;
 }
 
+int PlayerScript::RunGameMode() const {
+    const MenuToMap* manager = MenToMap ? MenToMap->GetComponent<MenuToMap>() : nullptr;
+    return manager ? manager->GameMode : 0;
+}
+
 MenuToMap* PlayerScript::RunManager(const char* call) {
     MenuToMap* manager = MenToMap ? MenToMap->GetComponent<MenuToMap>() : nullptr;
     if (!manager)

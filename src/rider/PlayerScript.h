@@ -314,5 +314,7 @@ private:
     // The run manager's behaviour for `call`, or null (the call logged as
     // "runManagerMissing") when the scene has none.
     MenuToMap* RunManager(const char* call);
+    // The run manager's game mode; 0 (a timed run) when the scene has none.
+    int RunGameMode() const;
     pl::Sequence ResetBikeRailLater();
 };

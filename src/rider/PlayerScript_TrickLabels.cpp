@@ -31,11 +31,6 @@ constexpr int kSkateMode = 1;
 const pl::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const pl::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
-int ModeOf(const PlayerScript& p) {
-    const MenuToMap* manager = p.MenToMap ? p.MenToMap->GetComponent<MenuToMap>() : nullptr;
-    return manager ? manager->GameMode : 0;
-}
-
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -144,7 +139,7 @@ void PlayerScript::ReleaseTrickName() {
     if (!label)
         return;
     // In S-K-A-T-E the released name is what gets compared with the asked trick.
-    if (ModeOf(*this) == kSkateMode)
+    if (RunGameMode() == kSkateMode)
         if (MenuToMap* manager = RunManager("TrickNameReleased"))
             manager->TrickNameReleased(label->text);
     label->StartMoving();

@@ -27,11 +27,6 @@ constexpr int kTimedRunMode = 0;
 const pl::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const pl::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
-int ModeOf(const PlayerScript& p) {
-    const MenuToMap* manager = p.MenToMap ? p.MenToMap->GetComponent<MenuToMap>() : nullptr;
-    return manager ? manager->GameMode : 0;
-}
-
 // Whole part of points x factor, taken in single precision.
 int Scaled(int points, float factor) {
     return static_cast<int>(static_cast<float>(points) * factor);
@@ -90,7 +85,7 @@ void PlayerScript::NewLastDoneTrick(int trick) {
             if (LastDoneTricks[a] == LastDoneTricks[b])
                 return;
     }
-    if (ModeOf(*this) != kTimedRunMode)
+    if (RunGameMode() != kTimedRunMode)
         return;
     ResetVariety();
     SpawnTrickName("Variety");

@@ -7,89 +7,32 @@
 // challenge and XP rules.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "content/RunManagerTemplate.h"
-#include "content/SceneTable.h"
-#include "content/maps/TestPark.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
 #include "platform/Gui.h"
-#include "platform/GuiRecorder.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/PrefsStore.h"
-#include "platform/World.h"
-#include "rider/PlayerScript.h"
+#include "rider/RiderScenarioFixture.h"
 #include "rider/SoundScript.h"
 #include "run/MenuToMap.h"
 
 namespace runtest {
 
-class ScriptedKeys : public pl::InputSource {
+// The rider tests' world, with the GUI pass bracketed as a headless run
+// brackets it and presses on drawn controls taken before the scripted keys.
+class RunWorld : public ridertest::RiderWorld {
 public:
-    void Add(int frame, pl::InputEvent e) { m_events[frame].push_back(e); }
-    void Collect(int frame, std::vector<pl::InputEvent>& out) override {
-        auto it = m_events.find(frame);
-        if (it == m_events.end())
-            return;
-        out.insert(out.end(), it->second.begin(), it->second.end());
-        m_events.erase(it);
-    }
-
-private:
-    std::map<int, std::vector<pl::InputEvent>> m_events;
-};
-
-class RunWorld {
-public:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    pl::PhysicsWorld physics;
-    pl::AudioSystem audio;
-    std::unique_ptr<pl::PrefsStore> prefs = pl::PrefsStore::OpenInMemory();
-    parkline::LaunchSettings launch;
-    pl::World world;
-    pl::GuiRecorder recorder;
-    std::unique_ptr<pl::Gui> gui;
-    ScriptedKeys input;
     std::unique_ptr<pl::GuiFrameRenderer> guiFrame;
-    std::unique_ptr<pl::Engine> engine;
 
     RunWorld() {
-        world.SetPrefs(prefs.get());
-        world.SetService<parkline::LaunchSettings>(&launch);
-        physics.Install(world);
-        world.SetService<pl::AudioSystem>(&audio);
-        gui = std::make_unique<pl::Gui>(world);
-        gui->SetBackend(&recorder);
-        world.SetService<pl::Gui>(gui.get());
-        engine = std::make_unique<pl::Engine>(world);
-        engine->SetFixedStepSystem(&physics);
-        // Presses on drawn controls first, then the scripted keys.
         recorder.SetInner(&input);
         engine->SetInputSource(&recorder);
-        // The GUI pass bracketed as a headless run brackets it.
         guiFrame = std::make_unique<pl::GuiFrameRenderer>(*gui, nullptr);
         engine->SetRenderer(guiFrame.get());
-        parkline::RegisterScenes(world);
     }
-    ~RunWorld() {
-        engine.reset();
-        guiFrame.reset();
-        world.SetService<pl::Gui>(nullptr);
-        gui.reset();
-    }
+    ~RunWorld() { engine->SetRenderer(nullptr); }
 
-    void RunFrames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->RunFrame(kFrame);
-    }
-    int frame() const { return world.time().frameCount(); }
-    // Applied on the next frame run.
-    void Key(pl::KeyCode key, bool down) { input.Add(frame(), pl::KeyEvent{key, down}); }
     void Tap(pl::KeyCode key) {
         Key(key, true);
         RunFrames(1);
@@ -120,6 +63,7 @@ public:
         return *m;
     }
 
+    // The spawned rider, or null (the run manager may not have spawned one).
     PlayerScript* Rider() {
         pl::GameObject* o = world.Find("PlayerPfb(Clone)");
         return o ? o->GetComponent<PlayerScript>() : nullptr;

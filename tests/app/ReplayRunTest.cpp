@@ -113,3 +113,13 @@ TEST_F(ReplayRun, UnreadableReplaysAreReportedNotPlayed) {
     r = Run("--headless --scene 100 --frames 5 --record " + Path("no/such/folder/x.replay") + Data());
     EXPECT_EQ(r.exitCode, 1) << r.output;
 }
+
+// A ride recorded by an older build (pedalling, turns, jumps with tricks, a
+// manual and a crash on the test park): moving code between folders or
+// reorganising the rider must leave every one of its states the same.
+TEST_F(ReplayRun, ARideRecordedByAnEarlierBuildStillVerifies) {
+    const std::string fixture = std::string(PARKLINE_SOURCE_DIR) + "/tests/app/fixtures/testpark-timed-ride.replay";
+    AppRunResult r = Run("--headless --replay " + fixture + " --verify" + Data());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("replay matches: 30 state hashes checked"), std::string::npos) << r.output;
+}

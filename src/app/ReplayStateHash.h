@@ -9,11 +9,11 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "rider/RunReports.h"
 
 namespace parkline {
 
 inline constexpr const char* kRiderObjectName = "PlayerPfb(Clone)";
-inline constexpr const char* kRunManagerObjectName = "MenuToMapPfb(Clone)";
 
 uint64_t StateHash(pl::World& world);
 

@@ -23,6 +23,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "rider/RunReports.h"
 
 class PlayerScript;
 
@@ -37,8 +38,6 @@ struct RiderLaunch {
 };
 
 RiderLaunch LaunchRiderAtSpawn(pl::World& world);
-
-inline constexpr const char* kRunManagerObjectName = "MenuToMapPfb(Clone)";
 
 // The rider template "PlayerPfb" with its PlayerScript (wired to the
 // template's own children, the trick table, the rag-doll and label

@@ -3,14 +3,13 @@
 #include "platform/Collider.h"
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
-#include "run/MenuToMap.h"
+#include "rider/RunReports.h"
 
 namespace rider {
 
 pl::GameObject* FindTrannyTemplate(pl::World& world) {
-    pl::GameObject* object = world.Find(kRunManagerName);
-    MenuToMap* manager = object ? object->GetComponent<MenuToMap>() : nullptr;
-    return manager ? manager->TrannyPfb.get() : nullptr;
+    const RunReports* run = FindRunReports(world);
+    return run ? run->TransitionTemplate() : nullptr;
 }
 
 }  // namespace rider

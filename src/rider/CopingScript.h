@@ -65,9 +65,6 @@ private:
 
 namespace rider {
 
-// The name the run manager's live copy carries; map scripts find it by it.
-inline constexpr const char* kRunManagerName = "MenuToMapPfb(Clone)";
-
 // The run manager's TrannyPfb, or null when there is no run manager or it
 // carries no such template.
 pl::GameObject* FindTrannyTemplate(pl::World& world);

@@ -1,7 +1,6 @@
 // PlayerScript: its fields, the start sequence, the skill-derived values,
 // the animation-state tests and the sound hook.
 #include "rider/PlayerScript.h"
-#include "run/MenuToMap.h"
 
 #include "camera/SmoothFollow.h"
 #include "platform/Audio.h"
@@ -10,12 +9,12 @@
 #include "platform/MeshRenderer.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
+#include "rider/RunReports.h"
 #include "rider/SoundScript.h"
 #include "save/PrefKeys.h"
 
 namespace {
 
-constexpr const char* kRunManagerName = "MenuToMapPfb(Clone)";
 constexpr const char* kMainCameraTag = "MainCamera";
 
 }  // namespace
@@ -48,7 +47,7 @@ pl::Sequence PlayerScript::StartSteps() {
         Sounds = sounds->gameObject().GetComponent<SoundScript>();
     if (_rigidbody)
         _rigidbody->SetCenterOfMass(CenterOfMass);
-    MenToMap = world().Find(kRunManagerName);
+    MenToMap = world().Find(kRunManagerObjectName);
     ControlWith = PrefInt(PrefKeys::ControlWith);
     ToFlyOut = PrefInt(PrefKeys::ToFlyOut);
     MainCam = world().FindWithTag(kMainCameraTag);
@@ -234,20 +233,30 @@ void PlayerScript::SetModelLocalYaw(float yaw) {
         Model->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
 }
 
+void PlayerScript::SetStance(bool fakie) {
+    RunningFakie = fakie;
+    SetAnimBool("Switch", fakie);
+}
+
+void PlayerScript::FaceStance(bool fakie) {
+    SetModelLocalYaw(fakie ? 180.0f : 0.0f);
+    SetStance(fakie);
+}
+
 float PlayerScript::ModelLocalYaw() const {
     return Model ? Model->transform().localEulerAngles().y : 0.0f;
 }
 
 int PlayerScript::RunGameMode() const {
-    const MenuToMap* manager = MenToMap ? MenToMap->GetComponent<MenuToMap>() : nullptr;
-    return manager ? manager->GameMode : 0;
+    const RunReports* run = RunReportsOn(MenToMap.get());
+    return run ? run->ReportedGameMode() : 0;
 }
 
-MenuToMap* PlayerScript::RunManager(const char* call) {
-    MenuToMap* manager = MenToMap ? MenToMap->GetComponent<MenuToMap>() : nullptr;
-    if (!manager)
+RunReports* PlayerScript::RunManager(const char* call) {
+    RunReports* run = RunReportsOn(MenToMap.get());
+    if (!run)
         world().events().Add("runManagerMissing", {{"call", call}});
-    return manager;
+    return run;
 }
 
 // ---------------------------------------------------------------------------

@@ -44,7 +44,7 @@
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 
-class MenuToMap;
+class RunReports;
 class SoundScript;
 
 class PlayerScript : public pl::Behaviour {
@@ -310,10 +310,15 @@ private:
     void PlayAnim(const char* state);
     int AnimInt(const char* name) const;
     void SetModelLocalYaw(float yaw);
+    // Riding backwards or forwards: the rider's flag and the animation's
+    // "Switch" always change together.
+    void SetStance(bool fakie);
+    // The same, with the model turned to match (yaw 180 backwards, 0 forwards).
+    void FaceStance(bool fakie);
     float ModelLocalYaw() const;
     // The run manager's behaviour for `call`, or null (the call logged as
     // "runManagerMissing") when the scene has none.
-    MenuToMap* RunManager(const char* call);
+    RunReports* RunManager(const char* call);
     // The run manager's game mode; 0 (a timed run) when the scene has none.
     int RunGameMode() const;
     pl::Sequence ResetBikeRailLater();

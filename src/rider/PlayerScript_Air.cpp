@@ -18,16 +18,20 @@
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
+#include "rider/RiderMath.h"
 #include "rider/SoundScript.h"
 
 namespace {
 
+using rider::Flat;
+using rider::Signed180;
+
 // Crouch and jump.
-constexpr int kJumpButton = 0;            // HUD element: the jump button on the ground
-constexpr float kFullCrouch = 0.45f;      // JumpCharge fully crouched
-constexpr float kJumpFactorBase = 1.5f;   // strength factor = this − JumpCharge
-constexpr float kJumpLift = 0.2f;         // off the ground before the push
-constexpr float kGrindHopStep = 0.2f;     // twice, around leaving the rail
+constexpr int kJumpButton = 0;           // HUD element: the jump button on the ground
+constexpr float kFullCrouch = 0.45f;     // JumpCharge fully crouched
+constexpr float kJumpFactorBase = 1.5f;  // strength factor = this − JumpCharge
+constexpr float kJumpLift = 0.2f;        // off the ground before the push
+constexpr float kGrindHopStep = 0.2f;    // twice, around leaving the rail
 constexpr float kGrindJumpMinSpeed = 4.0f;
 constexpr float kGrindJumpSteerInput = 0.2f;
 constexpr float kGrindJumpSteer = 20.0f;  // degrees at full steering
@@ -70,16 +74,6 @@ constexpr float kLandedRollTurn = 25.0f;
 
 constexpr float kBikeRailShortSize = 0.1f;
 constexpr float kBikeRailShortCenter = -0.65f;
-
-// An angle read from Euler angles in [0, 360), as -180..180.
-float Signed180(float deg) {
-    return deg > 180.0f ? deg - 360.0f : deg;
-}
-
-pl::Vector3 Flat(pl::Vector3 v) {
-    v.y = 0.0f;
-    return v.magnitude() > 0.00001f ? v / v.magnitude() : pl::Vector3::zero();
-}
 
 // Too steep for the speed to ride up: the ramp face turns him about instead.
 bool SteepForSpeed(float pitch, float speed) {
@@ -172,8 +166,7 @@ void PlayerScript::CheckForJump() {
             WallRiding = false;
             WallRideSide = 0;
             SetAnimInt("WallRide", 0);
-            SetAnimBool("Switch", false);
-            RunningFakie = false;
+            SetStance(false);
             if (FirstPerson)
                 SetCamFirstPerson();
             JumpTime = now;
@@ -246,7 +239,8 @@ void PlayerScript::ExtraJumpForBank() {
         if (body) {
             body->SetVelocity(pl::Vector3::zero());
             body->AddForce(away * mass * kSteepPush * std::fabs(p) / 100.0f);
-            body->AddForce(pl::Vector3::up() * mass * 30.0f * (Speed / 2.5f * JumpPower * 0.2f / 100.0f + 7.0f));
+            body->AddForce(pl::Vector3::up() * mass * 30.0f *
+                           (Speed / 2.5f * JumpPower * 0.2f / 100.0f + 7.0f));
         }
     } else if (body) {
         body->AddForce(pl::Vector3::up() * mass * JumpPower / 2.5f);
@@ -262,8 +256,9 @@ void PlayerScript::ExtraJumpForBank() {
 void PlayerScript::FlipHorAndFlipVer() {
     const float dt = world().time().deltaTime();
     // Each half turn already done spins an eighth faster, up to five of them.
-    const float step = dt * HorInp * SpinSpeed *
-                       (1.0f + kSpinGainPerHalfTurn * std::min(std::fabs(FlippedThisJump) / 180.0f, kSpinGainHalfTurns));
+    const float step =
+        dt * HorInp * SpinSpeed *
+        (1.0f + kSpinGainPerHalfTurn * std::min(std::fabs(FlippedThisJump) / 180.0f, kSpinGainHalfTurns));
     pl::Transform* model = Model ? &Model->transform() : nullptr;
     auto spin = [&](float deg) {
         if (model)
@@ -308,8 +303,7 @@ void PlayerScript::SwitchDir(bool ground) {
     if (Falling) {
         if (Model)
             Model->transform().SetLocalRotation(pl::Quaternion::identity());
-        RunningFakie = false;
-        SetAnimBool("Switch", false);
+        SetStance(false);
         return;
     }
     TurnRoot(180.0f);
@@ -325,15 +319,7 @@ void PlayerScript::SwitchDir(bool ground) {
             PlayAnim(RunningFakie ? "FakieIdle" : "SitIdle");
         }
         // The model keeps facing where it faced: the stance flips instead.
-        if (RunningFakie) {
-            SetModelLocalYaw(0.0f);
-            SetAnimBool("Switch", false);
-            RunningFakie = false;
-        } else {
-            SetModelLocalYaw(180.0f);
-            SetAnimBool("Switch", true);
-            RunningFakie = true;
-        }
+        FaceStance(!RunningFakie);
         if (FirstPerson)
             SetCamFirstPerson();
         return;
@@ -363,8 +349,7 @@ void PlayerScript::SwitchDir(bool ground) {
     if (!SwappedPose(AnimInt("Slide"), pose, fakie))
         return;
     SetAnimInt("Slide", pose);
-    SetAnimBool("Switch", fakie);
-    RunningFakie = fakie;
+    SetStance(fakie);
     if (FirstPerson)
         SetCamFirstPerson();
 }
@@ -458,7 +443,8 @@ void PlayerScript::Land() {
     SetAnimInt("WallRide", 0);
 
     // Half-way through a flip, or with a second one queued, he lands on his head.
-    const bool flipOpen = SaltoDouble || (SaltoRotated > kFlipWindow && SaltoRotated < 360.0f - kFlipWindow) ||
+    const bool flipOpen = SaltoDouble ||
+                          (SaltoRotated > kFlipWindow && SaltoRotated < 360.0f - kFlipWindow) ||
                           (SaltoRotated > 0.0f && SaltoRotated < kFlipWindow && SaltoDir != 0.0f);
     if (flipOpen) {
         StartFall(true);
@@ -500,7 +486,8 @@ void PlayerScript::Land() {
         Speed = std::max(Speed - kNoseUpLoss * t, 1.0f);
 
     // A slower rider is allowed a wider landing angle.
-    const float c = pl::Mathf::Clamp(AcceptAngle + kAcceptPerSpeed * (TopSpeed - Speed), kMinAccept, kMaxAccept);
+    const float c =
+        pl::Mathf::Clamp(AcceptAngle + kAcceptPerSpeed * (TopSpeed - Speed), kMinAccept, kMaxAccept);
     AcceptAngle = c;
     const float dev = DeviationFromStraight(a);
     const float margin = c - dev;
@@ -520,9 +507,7 @@ void PlayerScript::Land() {
         const bool fakie = rollsBack;
         if (rollsBack)
             TurnRoot(180.0f);
-        SetModelLocalYaw(fakie ? 180.0f : 0.0f);
-        RunningFakie = fakie;
-        SetAnimBool("Switch", fakie);
+        FaceStance(fakie);
         if (margin < kSketchyMargin) {
             sketchy = true;
             PlayAnim(a > 180.0f ? "SketchyRight" : "SketchyLeft");
@@ -533,9 +518,7 @@ void PlayerScript::Land() {
         const bool fakie = !rollsBack;
         if (rollsBack)
             TurnRoot(180.0f);
-        SetModelLocalYaw(fakie ? 180.0f : 0.0f);
-        RunningFakie = fakie;
-        SetAnimBool("Switch", fakie);
+        FaceStance(fakie);
         if (margin < kSketchyMargin) {
             sketchy = true;
             PlayAnim(a > 180.0f ? "SketchyFakieLeft" : "SketchyFakieRight");
@@ -568,7 +551,8 @@ void PlayerScript::Land() {
         JumpFrom = 0;
         ChallengeCheck();
     }
-    world().events().Add("riderLanded", {{"quality", sketchy ? 2 : q}, {"fakie", RunningFakie}, {"deviation", dev}});
+    world().events().Add("riderLanded",
+                         {{"quality", sketchy ? 2 : q}, {"fakie", RunningFakie}, {"deviation", dev}});
     FlippedTmp = 0.0f;
     FlippedThisJump = 0.0f;
 }

@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
-#include "run/MenuToMap.h"
+#include "rider/RunReports.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ pl::Sequence PlayerScript::Fall(bool rag) {
     Speed = 0.0f;
 
     if (rag) {
-        if (MenuToMap* manager = RunManager("Fallen"))
+        if (RunReports* manager = RunManager("Fallen"))
             manager->Fallen();
         co_await pl::WaitForSeconds{kRagDollSeconds};
         SetModelShown(true);

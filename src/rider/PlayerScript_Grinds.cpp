@@ -186,8 +186,7 @@ void PlayerScript::Slide(pl::GameObject* trans, float railwidth, bool rightonly)
     }
 
     const rider::GrindPose chosen = rider::ChooseGrindPose(m, Manual, rightonly, side, turned);
-    RunningFakie = chosen.fakie;
-    SetAnimBool("Switch", chosen.fakie);
+    SetStance(chosen.fakie);
     int pose = chosen.pose;
     if (continuation) {
         pose = AnimInt("Slide");

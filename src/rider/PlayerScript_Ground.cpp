@@ -10,8 +10,14 @@
 #include "platform/Physics.h"
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
+#include "rider/RiderMath.h"
 
 namespace {
+
+using rider::AngleOrZero;
+using rider::Flat;
+using rider::kCrashSpeed;
+using rider::Signed180;
 
 // Ground probe.
 constexpr float kProbeFront = 0.4f;
@@ -36,7 +42,6 @@ constexpr int kLooseLayer = 17;
 constexpr float kLightMass = 10.0f;
 constexpr float kMediumMass = 20.0f;
 constexpr float kLooseTopSpeed = 13.0f;
-constexpr float kCrashSpeed = 11.0f;
 
 // Speed model.
 constexpr float kGainFactor = 0.04f;
@@ -51,24 +56,6 @@ constexpr float kGrindSlopeRate = 0.35f;
 constexpr float kGrindFriction = 0.5f;
 constexpr float kAirDecay = 0.5f;
 constexpr float kBankSelfSteer = 8.0f;
-
-// An angle read from Euler angles in [0, 360), as -180..180.
-float Signed180(float deg) {
-    return deg > 180.0f ? deg - 360.0f : deg;
-}
-
-// The horizontal part of `v`, normalized; zero when too short to have a direction.
-pl::Vector3 Flat(pl::Vector3 v) {
-    v.y = 0.0f;
-    return v.magnitude() > 0.00001f ? v / v.magnitude() : pl::Vector3::zero();
-}
-
-// Both vectors have a direction.
-float AngleOrZero(pl::Vector3 a, pl::Vector3 b) {
-    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f)
-        return 0.0f;
-    return pl::Vector3::Angle(a, b);
-}
 
 void CapLooseSpeed(pl::Rigidbody& body, float cap, float setTo) {
     const pl::Vector3 v = body.velocity();
@@ -175,17 +162,9 @@ bool PlayerScript::IsSlope() {
                 side.distance > kWallRideGap)
                 root.Translate({sideSign * (side.distance - kWallRideGap), 0.0f, 0.0f}, pl::Space::Self);
             const float yaw = ModelLocalYaw();
-            if ((yaw > 90.0f && yaw < 270.0f) || (yaw > -270.0f && yaw < -90.0f)) {
-                SetModelLocalYaw(180.0f);
-                RunningFakie = true;
-                SetAnimBool("Switch", true);
-                SetAnimInt("WallRide", WallRideSide == 1 ? 2 : -2);
-            } else {
-                SetModelLocalYaw(0.0f);
-                RunningFakie = false;
-                SetAnimBool("Switch", false);
-                SetAnimInt("WallRide", WallRideSide);
-            }
+            const bool backwards = (yaw > 90.0f && yaw < 270.0f) || (yaw > -270.0f && yaw < -90.0f);
+            FaceStance(backwards);
+            SetAnimInt("WallRide", backwards ? (WallRideSide == 1 ? 2 : -2) : WallRideSide);
             if (FirstPerson)
                 SetCamFirstPerson();
         }

@@ -10,7 +10,7 @@
 #include "platform/World.h"
 #include "rider/GuiTextScript.h"
 #include "rider/PlayerScript.h"
-#include "run/MenuToMap.h"
+#include "rider/RunReports.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ void PlayerScript::ReleaseTrickName() {
         return;
     // In S-K-A-T-E the released name is what gets compared with the asked trick.
     if (RunGameMode() == kSkateMode)
-        if (MenuToMap* manager = RunManager("TrickNameReleased"))
+        if (RunReports* manager = RunManager("TrickNameReleased"))
             manager->TrickNameReleased(label->text);
     label->StartMoving();
     CurrentPtsPrefab = nullptr;

@@ -10,7 +10,7 @@
 
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
-#include "run/MenuToMap.h"
+#include "rider/RunReports.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void PlayerScript::EndTrickLine(bool landed, bool /*perfect*/, int PerfLanding) 
         world().events().Add("trickLine",
                              {{"landed", true}, {"points", TrickPointsThisFly}, {"tricks", TricksInLine}});
         LastTrickPoints = static_cast<float>(TrickPointsThisFly);
-        if (MenuToMap* manager = RunManager("AddPoints"))
+        if (RunReports* manager = RunManager("AddPoints"))
             manager->AddPoints(TrickPointsThisFly, TricksInLine);
         ReleasePoints(kGreen);
     } else {
@@ -100,7 +100,7 @@ void PlayerScript::ResetVariety() {
 void PlayerScript::ChallengeCheck() {
     // The values are taken now; the run manager announces what they complete
     // over the next seconds, in a sequence that belongs to the rider.
-    if (MenuToMap* manager = RunManager("ChallengeTry"))
+    if (RunReports* manager = RunManager("ChallengeTry"))
         StartSequence(manager->ChallengeTry(ChallengeManualedFor, ChallengeSlidedFor,
                                             std::abs(FlippedThisJump), ChallengeGrabbedFor, LastTrickPoints));
     ChallengeReset();

@@ -15,11 +15,14 @@
 
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
+#include "rider/RiderMath.h"
 
 namespace {
 
+using rider::kCrashSpeed;
+
 constexpr float kSlowMotion = 0.05f;
-constexpr float kCrashSpeed = 11.0f;
+
 constexpr float kBounceSpeed = 3.0f;
 constexpr float kBounceBack = 20.0f;  // units per second, for one frame
 

@@ -15,9 +15,14 @@
 #include "rider/CopingScript.h"
 #include "rider/GuiTextScript.h"
 #include "rider/PlayerScript.h"
+#include "rider/RiderMath.h"
 #include "rider/SoundScript.h"
 
 namespace {
+
+using rider::AngleOrZero;
+using rider::Flat;
+using rider::WrapSigned180;
 
 // Vert air.
 constexpr float kVertAirBlock = 0.5f;      // s after a vert air before the next one
@@ -48,21 +53,6 @@ constexpr float kDropPitch = 80.0f;
 constexpr float kDropOut = 1.5f;
 constexpr float kDropForward = 0.5f;
 constexpr float kDropCornerOut = 0.35f;
-
-pl::Vector3 Flat(pl::Vector3 v) {
-    v.y = 0.0f;
-    return v.magnitude() > 0.00001f ? v / v.magnitude() : pl::Vector3::zero();
-}
-
-float AngleOrZero(pl::Vector3 a, pl::Vector3 b) {
-    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f)
-        return 0.0f;
-    return pl::Vector3::Angle(a, b);
-}
-
-float Signed180(float deg) {
-    return pl::Mathf::DeltaAngle(0.0f, deg);
-}
 
 float CopingLength(const pl::GameObject& coping) {
     const auto* box = coping.GetComponent<pl::BoxCollider>();
@@ -223,7 +213,7 @@ void PlayerScript::VertSlide(pl::GameObject* from, bool fromramp, float /*angle*
     ResetSalto();
     pl::Transform& root = Root();
     const pl::Transform& coping = from->transform();
-    const float e = Signed180(root.eulerAngles().y - coping.eulerAngles().y);
+    const float e = WrapSigned180(root.eulerAngles().y - coping.eulerAngles().y);
     const pl::Vector3 along = e < 0.0f ? -coping.right() : coping.right();
 
     if (!fromramp) {

@@ -30,8 +30,7 @@ void PlayerScript::WallRideStep() {
     WallRiding = false;
     WallRideSide = 0;
     SetAnimInt("WallRide", 0);
-    SetAnimBool("Switch", false);
-    RunningFakie = false;
+    SetStance(false);
     if (FirstPerson)
         SetCamFirstPerson();
 }

@@ -39,11 +39,12 @@
 #include "platform/Math.h"
 #include "platform/Sequence.h"
 #include "platform/Texture.h"
+#include "rider/RunReports.h"
 
 class SoundScript;
 class PlayerScript;
 
-class MenuToMap : public pl::Behaviour {
+class MenuToMap : public pl::Behaviour, public RunReports {
     PL_COMPONENT(MenuToMap)
 public:
     static constexpr int kChallengeCount = 5;
@@ -148,13 +149,13 @@ public:
     virtual void InitializeThis();
     virtual void SkateRecord();
     // The rider fell off into a rag doll.
-    virtual void Fallen();
+    void Fallen() override;
     virtual pl::Sequence ExpandWindow();
     virtual pl::Sequence ContractWindow();
     // A landed trick line of `val` points and `trickline` trick labels.
-    virtual void AddPoints(int val, int trickline);
+    void AddPoints(int val, int trickline) override;
     // Tests the five challenges against one clean landing's measurements.
-    virtual pl::Sequence ChallengeTry(float man, float slide, float flip, float grab, float combo);
+    pl::Sequence ChallengeTry(float man, float slide, float flip, float grab, float combo) override;
     void Update() override;
     // Reads the saved XP and the number of level thresholds it has passed.
     virtual void LoadProgress();
@@ -162,7 +163,7 @@ public:
     virtual void LoadSkatePlayerPos();
     virtual void LoadSkateTrickText();
     // The text of a trick-name label the rider released.
-    virtual void TrickNameReleased(const std::string& txt);
+    void TrickNameReleased(const std::string& txt) override;
     // The run's XP: stored at once, then counted up on the results screen.
     virtual void CalculateWinningsEtc();
     virtual pl::Sequence CountUpXP();
@@ -176,6 +177,10 @@ public:
     static std::string ChallengeText(int k, int level);
     // The XP total at which level threshold n (1..30) is reached.
     static int LevelThreshold(int n);
+
+    // What the rider reads back: GameMode and TrannyPfb.
+    int ReportedGameMode() const override { return GameMode; }
+    pl::GameObject* TransitionTemplate() const override { return TrannyPfb.get(); }
 
     void Start() override;
     void Reflect(pl::FieldVisitor& v) override;

@@ -8,14 +8,15 @@
 
 #include "RiderScenarioFixture.h"
 #include "content/rider/RiderSkeleton.h"
+#include "platform/Behaviour.h"
 #include "platform/MeshRenderer.h"
-#include "run/MenuToMap.h"
+#include "rider/RunReports.h"
 #include "save/PrefKeys.h"
 
 namespace ridertest {
 
 // Stands in for the run manager, which the rider finds by its object name.
-class CountingRunManager : public MenuToMap {
+class CountingRunManager : public pl::Behaviour, public RunReports {
     PL_COMPONENT(CountingRunManager)
 public:
     int fallen = 0;
@@ -25,6 +26,8 @@ public:
     void AddPoints(int val, int /*trickline*/) override { points.push_back(val); }
     void TrickNameReleased(const std::string& /*txt*/) override {}
     pl::Sequence ChallengeTry(float, float, float, float, float) override { co_return; }
+    int ReportedGameMode() const override { return 0; }
+    pl::GameObject* TransitionTemplate() const override { return nullptr; }
 };
 
 inline bool IsFinite(pl::Vector3 v) {

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "RiderScenarioFixture.h"
+#include "platform/Behaviour.h"
 #include "rider/GuiTextScript.h"
-#include "run/MenuToMap.h"
+#include "rider/RunReports.h"
 
 namespace ridertest {
 
 // Stands in for the run manager: the calls the rider makes, and nothing of
 // a run of its own (no start-up, clock or screens).
-class RecordingRunManager : public MenuToMap {
+class RecordingRunManager : public pl::Behaviour, public RunReports {
     PL_COMPONENT(RecordingRunManager)
 public:
     struct Points {
@@ -26,6 +27,7 @@ public:
     std::vector<Points> points;
     std::vector<Challenge> challenges;
     std::vector<std::string> released;
+    int GameMode = 0;
 
     void AddPoints(int val, int trickline) override { points.push_back({val, trickline}); }
     pl::Sequence ChallengeTry(float man, float slide, float flip, float grab, float combo) override {
@@ -34,9 +36,8 @@ public:
     }
     void TrickNameReleased(const std::string& txt) override { released.push_back(txt); }
     void Fallen() override {}
-    void Start() override {}
-    void Update() override {}
-    void OnGUI() override {}
+    int ReportedGameMode() const override { return GameMode; }
+    pl::GameObject* TransitionTemplate() const override { return nullptr; }
 };
 
 // The rider launched on the floor (the real template: trick table and

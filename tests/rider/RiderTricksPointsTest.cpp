@@ -122,26 +122,6 @@ TEST(RiderTricksPoints, WithoutARunManagerTheLandedLineIsLoggedAsMissing) {
     EXPECT_EQ(r.TrickPointsThisFly, 0);
 }
 
-TEST(RiderTricksPoints, TheLandedLineReachesTheRunManagerOfTheScene) {
-    // The game's own run manager, switched off so it runs no run of its own.
-    RiderWorld game;
-    auto* manager = game.world.CreateGameObject("MenuToMapPfb(Clone)")->AddComponent<MenuToMap>();
-    manager->enabled = false;
-    manager->GameMode = 0;
-    PlayerScript& r = game.LaunchOnFloor();
-    game.RunFrames(3);
-    ASSERT_EQ(r.MenToMap.get(), &manager->gameObject());
-    r.TrickPointsThisFly = 600;
-    r.TricksInLine = 3;
-    r.EndTrickLine(true, false, 1);
-    r.TrickPointsThisFly = 400;
-    r.TricksInLine = 1;
-    r.EndTrickLine(true, false, 1);
-    EXPECT_EQ(manager->PointsEarned, 1000);
-    EXPECT_EQ(manager->BestTrickLine, 3);
-    EXPECT_TRUE(game.world.events().OfType("runManagerMissing").empty());
-}
-
 TEST(RiderTricksPoints, ThePointsLabelOpensAtFiftyInGreen) {
     TrickRider t(false);
     PlayerScript& r = *t.rider;

@@ -7,8 +7,8 @@
 #include "RiderVertFixture.h"
 #include "content/maps/TrannyTemplate.h"
 #include "rider/GuiTextScript.h"
+#include "rider/RunReports.h"
 #include "rider/TrannyScript.h"
-#include "run/MenuToMap.h"
 
 namespace ridertest {
 namespace {
@@ -43,15 +43,26 @@ TEST(RiderVertCopings, WithoutARunManagerTheParksOwnTemplateGivesEveryCopingItsT
     }
 }
 
+// A run that hands out its own transition template and nothing else.
+class TemplateRun : public pl::Behaviour, public RunReports {
+    PL_COMPONENT(TemplateRun)
+public:
+    pl::Ref<pl::GameObject> tranny;
+    void AddPoints(int, int) override {}
+    pl::Sequence ChallengeTry(float, float, float, float, float) override { co_return; }
+    void Fallen() override {}
+    void TrickNameReleased(const std::string&) override {}
+    int ReportedGameMode() const override { return 2; }
+    pl::GameObject* TransitionTemplate() const override { return tranny.get(); }
+};
+
 TEST(RiderVertCopings, ARunManagersTemplateComesFirst) {
     RiderWorld game;
     game.LoadTestPark();
     pl::GameObject* own = parkline::CreateTrannyTemplate(game.world);
     own->name = "ManagersTranny";
-    // Switched off: the scene's own rider is the one that rides here.
-    auto* manager = game.world.CreateGameObject("MenuToMapPfb(Clone)")->AddComponent<MenuToMap>();
-    manager->enabled = false;
-    manager->TrannyPfb = own;
+    auto* run = game.world.CreateGameObject(kRunManagerObjectName)->AddComponent<TemplateRun>();
+    run->tranny = own;
     game.RunFrames(2);
     for (CopingScript* c : Copings(game.world)) {
         ASSERT_NE(c->spawnedTranny(), nullptr);

@@ -96,13 +96,7 @@ int FullPathHash(const std::string& state) {
     return pl::AnimatorHash(std::string(pl::kAnimatorLayerName) + "." + state);
 }
 
-// The index an alias name refers to, or -1 when it is not a plain index 0..56.
-int AliasTargetOf(const std::string& name) {
-    if (!AllDigits(name) || name.size() > 2)
-        return -1;
-    int j = std::stoi(name);
-    return j < kTrickCount ? j : -1;
-}
+using rider::AliasTargetOf;
 
 class Checker {
 public:

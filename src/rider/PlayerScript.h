@@ -43,6 +43,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/Texture.h"
 #include "platform/Transform.h"
+#include "rider/TrickStateIndex.h"
 
 class RunReports;
 class SoundScript;
@@ -63,7 +64,7 @@ public:
     static inline const pl::Vector3 CenterOfMass{0.0f, -0.67f, 0.0f};
 
     // Sizes the constructor gives the arrays.
-    static constexpr int kTrickStateCount = 57;
+    static constexpr int kTrickStateCount = rider::kTrickStateCount;
     static constexpr int kTrickTableEntries = 18;
     static constexpr int kHudElements = 16;
     static constexpr int kHudSizes = 15;

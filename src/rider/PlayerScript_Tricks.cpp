@@ -7,13 +7,13 @@
 // exactly when the player sees it. What a state means to the score follows
 // from its index in the trick table (the classes below); the values come
 // from the designer's table. Labels and the trick line live in
-// PlayerScript_TrickNames.cpp and PlayerScript_TrickLine.cpp.
-#include <charconv>
+// PlayerScript_TrickLabels.cpp and PlayerScript_TrickLine.cpp.
 #include <cmath>
 
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
+#include "rider/TrickStateIndex.h"
 
 namespace {
 
@@ -34,25 +34,15 @@ constexpr int kFlipPoints = 250;
 
 // ---- index classes of the trick table ---------------------------------------
 
-bool IsGrindOrSlide(int i) {
-    return (i >= 8 && i <= 11) || (i >= 18 && i <= 23) || (i >= 31 && i <= 40);
-}
-bool IsAlias(int i) {
-    return i > 53 || i == 42 || i == 28 || (i >= 12 && i <= 15);
-}
+using rider::AliasTargetOf;
+using rider::FixedPartnerOf;
+using rider::IsAliasState;
+using rider::IsGrindState;
+using rider::ManualKindOfState;
+using rider::UsesGrabFormula;
+
 bool IsManualState(int i) {
-    return i == 16 || i == 17 || i == 29 || i == 30;
-}
-int ManualKindOf(int i) {
-    return (i == 16 || i == 29) ? 1 : 2;
-}
-// Held, these grow faster the longer they last.
-bool UsesGrabFormula(int i) {
-    return (i >= 0 && i <= 7) || (i >= 12 && i <= 15) || (i >= 24 && i <= 28);
-}
-// Held, these count as grind or slide time.
-bool CountsAsSlideTime(int i) {
-    return (i >= 8 && i <= 11) || (i >= 18 && i <= 23) || i >= 31;
+    return ManualKindOfState(i) != 0;
 }
 
 bool GrabAt(const PlayerScript& p, int i) {
@@ -70,24 +60,11 @@ const std::string& NameAt(const PlayerScript& p, int i) {
 // trick, or -1. The flicks among the first nine states pair with state 0 (or
 // their own repeat state), so flicking back and forth reads as one trick.
 int PartnerOf(const PlayerScript& p, int i) {
-    switch (i) {
-        case 0:
-            return GrabAt(p, 0) ? -1 : 12;
-        case 4:
-            return GrabAt(p, 4) ? -1 : 13;
-        case 25:
-            return 28;
-        case 41:
-            return 42;
-        case 51:
-            return 54;
-        case 52:
-            return 55;
-        case 53:
-            return 56;
-        default:
-            break;
-    }
+    // A grabbed Tailwhip or Barspin slot holds no flick to repeat.
+    if ((i == 0 || i == 4) && GrabAt(p, i))
+        return -1;
+    if (const int fixed = FixedPartnerOf(i); fixed >= 0)
+        return fixed;
     if (i >= 1 && i <= 8 && !GrabAt(p, i))
         return 0;
     return -1;
@@ -98,10 +75,8 @@ int PartnerOf(const PlayerScript& p, int i) {
 // shipping).
 int AliasTarget(const PlayerScript& p, int i) {
     const std::string& name = NameAt(p, i);
-    int j = -1;
-    const auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), j);
-    if (err != std::errc{} || end != name.data() + name.size() || j < 0 ||
-        j >= PlayerScript::kTrickStateCount) {
+    const int j = AliasTargetOf(name);
+    if (j < 0) {
         static bool warned = false;
         if (!warned)
             pl::Log::Warn(pl::Str("PlayerScript: alias trick state ", i, " names no trick (\"", name, "\")"));
@@ -338,7 +313,7 @@ void PlayerScript::PointsForTrick() {
             TrickPointsThisFly = AddHeldGain(TrickPointsThisFly, dt * points);
             if (IsManualState(i))
                 ChallengeManualedFor += dt;
-            if (CountsAsSlideTime(i))
+            if (IsGrindState(i))
                 ChallengeSlidedFor += dt;
         }
         PointsLabelUpdate();
@@ -349,7 +324,7 @@ void PlayerScript::PointsForTrick() {
     const bool manualState = IsManualState(i);
     if (manualState) {
         if (Manual == 0) {
-            Manual = ManualKindOf(i);
+            Manual = ManualKindOfState(i);
             SetAnimInt("Manual", Manual);
             JumpFrom = 2;
         }
@@ -366,7 +341,7 @@ void PlayerScript::PointsForTrick() {
 
     bool repeat = false;
     int j = i;
-    if (IsAlias(i)) {
+    if (IsAliasState(i)) {
         ++Doubler;
         j = AliasTarget(*this, i);
         repeat = true;
@@ -380,7 +355,7 @@ void PlayerScript::PointsForTrick() {
     // Hopping from rail to rail, or from a manual into the next, is one
     // trick going on: no entry points and no extra count in the line.
     bool noEntryPoints = false;
-    if (IsGrindOrSlide(i)) {
+    if (IsGrindState(i)) {
         ChallengeSlidedFor = 0.0f;
         if (JumpFrom == 1) {
             --TricksInLine;

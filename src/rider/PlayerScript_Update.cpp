@@ -30,22 +30,11 @@ constexpr float kBounceBack = 20.0f;  // units per second, for one frame
 constexpr int kStuckFrames = 20;
 constexpr int kRisingFrames = 10;
 
-// Values of CurrentTrick (trick state index + 1) that may touch the ground.
+// Touching the ground ends a trick, except with none going on (CurrentTrick
+// 0), in a manual, or in the grinds a landing accepts (the wall rides).
 bool MayTouchDown(int currentTrick) {
-    switch (currentTrick) {
-        case 0:
-        case 17:
-        case 18:
-        case 30:
-        case 31:
-        case 38:
-        case 39:
-        case 40:
-        case 41:
-            return true;
-        default:
-            return false;
-    }
+    const int state = currentTrick - 1;
+    return currentTrick == 0 || rider::ManualKindOfState(state) != 0 || rider::IsLandableGrindState(state);
 }
 
 }  // namespace

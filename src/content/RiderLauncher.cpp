@@ -115,45 +115,11 @@ void WireRider(PlayerScript& rider, const PlayerTemplateParts& parts, pl::GameOb
     const float h = gui ? gui->screenHeight() : pl::Gui::kDefaultHeight;
     const pl::PrefsStore* prefs = world.prefs();
     const bool buttonSteering = prefs && prefs->GetInt(PrefKeys::ControlWith) == 1;
-    DefaultHudLayout(h > 0.0f ? w / h : 1.0f, buttonSteering, rider.GUIPositions, rider.GUISizes);
+    hud::DefaultLayout(h > 0.0f ? w / h : 1.0f, buttonSteering, rider.GUIPositions, rider.GUISizes);
     AssignHudPictures(rider);
 }
 
 }  // namespace
-
-void DefaultHudLayout(float aspect, bool buttonSteering, std::vector<pl::Vector2>& positions,
-                      std::vector<pl::Vector2>& sizes) {
-    const float a = aspect;
-    positions = {
-        {0.02f, 1.0f - 0.3f * a},
-        {0.75f, 0.5f - 0.07f * a},
-        {0.75f, 0.5f - 0.15f * a},
-        {0.75f, 0.5f + 0.07f * a},
-        {0.85f, 0.3f},
-        {0.85f, 0.5f},
-        {0.65f, 0.53f},
-        {0.85f, 0.53f},
-        {0.91f, 0.02f},
-        {0.32f, 1.0f - 0.14f * a},
-        {0.0f, 0.01f},
-        {0.4f, 0.01f},
-        {0.35f, 0.5f},
-        {0.35f, 0.58f},
-        {0.35f, 0.65f},
-        {0.02f, 0.38f},
-    };
-    sizes = {
-        {0.3f, 0.3f},   {0.08f, 0.14f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f}, {0.08f, 0.08f},
-        {0.08f, 0.08f}, {0.08f, 0.08f}, {0.07f, 0.07f}, {0.14f, 0.14f}, {0.3f, 0.22f},  {0.2f, 0.08f},
-        {0.25f, 0.08f}, {0.25f, 0.08f}, {0.25f, 0.08f}, {0.2f, 0.08f},
-    };
-    if (buttonSteering) {
-        // The pedal and brake take the flip buttons' places (those only show in the air).
-        positions[1] = {0.75f, 0.6f - 0.07f * a};
-        positions[2] = positions[4] = {0.75f, 0.6f - 0.15f * a};
-        positions[3] = positions[5] = {0.75f, 0.6f + 0.07f * a};
-    }
-}
 
 RiderLaunch LaunchRiderAtSpawn(pl::World& world) {
     RiderLaunch launch;

@@ -60,12 +60,6 @@ pl::GameObject* PrepareSceneCamera(pl::World& world);
 // Writes the menu's camera defaults when the camera was never set up.
 void MakeSureCameraSettings(pl::World& world);
 
-// The default layout of the sixteen HUD elements for a screen of aspect
-// `aspect` (width / height), with button steering (`buttonSteering`) or
-// tilt steering: positions and sizes as screen fractions.
-void DefaultHudLayout(float aspect, bool buttonSteering, std::vector<pl::Vector2>& positions,
-                      std::vector<pl::Vector2>& sizes);
-
 // A scene builder that builds `map` and then launches the rider in it,
 // unless a run manager will.
 pl::World::SceneBuilder WithRiderAtSpawn(pl::World::SceneBuilder map);

@@ -43,6 +43,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/Texture.h"
 #include "platform/Transform.h"
+#include "rider/HudLayout.h"
 #include "rider/TrickStateIndex.h"
 
 class RunReports;
@@ -66,7 +67,7 @@ public:
     // Sizes the constructor gives the arrays.
     static constexpr int kTrickStateCount = rider::kTrickStateCount;
     static constexpr int kTrickTableEntries = 18;
-    static constexpr int kHudElements = 16;
+    static constexpr int kHudElements = hud::kElementCount;
     static constexpr int kHudSizes = 15;
 
     // ---- instance fields, in declaration order ----

@@ -5,21 +5,22 @@
 // steps of the update, against the same rectangles.
 #include "platform/Gui.h"
 #include "platform/World.h"
+#include "rider/HudLayout.h"
 #include "rider/PlayerScript.h"
 
 namespace {
 
 // HUD elements (the layout table's numbering).
-constexpr int kPad = 0;  // the jump button on the ground, the trick pad in the air
-constexpr int kSpecial = 1;
-constexpr int kFlipForward = 2;
-constexpr int kFlipBack = 3;
-constexpr int kForward = 4;
-constexpr int kBack = 5;
-constexpr int kLeft = 6;
-constexpr int kRight = 7;
-constexpr int kManualButton = 9;
-constexpr int kTrickLine = 14;
+constexpr int kPad = hud::kTrickPad;  // the jump button on the ground, the trick pad in the air
+constexpr int kSpecial = hud::kSpecialButton;
+constexpr int kFlipForward = hud::kFlipForward;
+constexpr int kFlipBack = hud::kFlipBack;
+constexpr int kForward = hud::kPedal;
+constexpr int kBack = hud::kBrake;
+constexpr int kLeft = hud::kTurnLeft;
+constexpr int kRight = hud::kTurnRight;
+constexpr int kManualButton = hud::kManualButton;
+constexpr int kTrickLine = hud::kTrickLineCounter;
 
 constexpr float kLabelFontFraction = 0.035f;
 constexpr float kTrickLineFontFraction = 0.025f;

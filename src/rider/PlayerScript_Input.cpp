@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "platform/World.h"
+#include "rider/HudLayout.h"
 #include "rider/PlayerScript.h"
 
 namespace {
 
 // HUD elements the input reader tests.
-constexpr int kForwardButton = 4;
-constexpr int kBackButton = 5;
-constexpr int kLeftButton = 6;
-constexpr int kRightButton = 7;
+constexpr int kForwardButton = hud::kPedal;
+constexpr int kBackButton = hud::kBrake;
+constexpr int kLeftButton = hud::kTurnLeft;
+constexpr int kRightButton = hud::kTurnRight;
 
 // The steering filter: each reading moves 15 % of the way to the new input.
 constexpr float kNewInputWeight = 0.15f;

@@ -12,17 +12,18 @@
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "rider/HudLayout.h"
 #include "rider/PlayerScript.h"
 #include "rider/TrickStateIndex.h"
 
 namespace {
 
 // HUD elements the trick input reads.
-constexpr int kTrickPad = 0;
-constexpr int kSpecialButton = 1;
-constexpr int kFlipForwButton = 2;
-constexpr int kFlipBackButton = 3;
-constexpr int kManualButton = 9;
+constexpr int kTrickPad = hud::kTrickPad;
+constexpr int kSpecialButton = hud::kSpecialButton;
+constexpr int kFlipForwButton = hud::kFlipForward;
+constexpr int kFlipBackButton = hud::kFlipBack;
+constexpr int kManualButton = hud::kManualButton;
 
 // Around the pad's centre a thumb resting on it picks nothing.
 constexpr float kPadDeadZone = 0.075f;  // of the screen width

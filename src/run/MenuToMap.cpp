@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "rider/PlayerScript.h"
 #include "rider/SoundScript.h"
+#include "save/LevelCurve.h"
 #include "save/PrefKeys.h"
 
 namespace {
@@ -152,17 +153,14 @@ void MenuToMap::Fallen() {
 }
 
 int MenuToMap::LevelThreshold(int n) {
-    return (4000 * n + 10000) * n;
+    return save::LevelThreshold(n);
 }
 
 void MenuToMap::LoadProgress() {
     EarnedSkillPoint = false;
     const pl::PrefsStore* prefs = world().prefs();
     AcumTotal = prefs ? prefs->GetInt(PrefKeys::AccPoints) : 0;
-    HaveSkillPoints = 0;
-    for (int n = 1; n <= kMaxLevel; ++n)
-        if (LevelThreshold(n) <= AcumTotal)
-            HaveSkillPoints = n;
+    HaveSkillPoints = save::LevelForXP(AcumTotal);
 }
 
 void MenuToMap::PauseToggle() {

@@ -40,6 +40,7 @@
 #include "platform/Sequence.h"
 #include "platform/Texture.h"
 #include "rider/RunReports.h"
+#include "save/LevelCurve.h"
 
 class SoundScript;
 class PlayerScript;
@@ -51,7 +52,7 @@ public:
     static constexpr int kChallengeLevels = 5;
     static constexpr int kItemNameEntries = 10;
     static constexpr int kRampTextureEntries = 6;
-    static constexpr int kMaxLevel = 30;
+    static constexpr int kMaxLevel = save::kMaxLevel;
     static constexpr float kRunSeconds = 150.0f;
 
     MenuToMap();
@@ -175,7 +176,7 @@ public:
 
     // The text of challenge k at `level` (0-based): "#" replaced by the threshold.
     static std::string ChallengeText(int k, int level);
-    // The XP total at which level threshold n (1..30) is reached.
+    // The XP total at which level threshold n (1..30) is reached (the level curve).
     static int LevelThreshold(int n);
 
     // What the rider reads back: GameMode and TrannyPfb.

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/PrefsStore.h"
+#include "save/LevelCurve.h"
 #include "save/SaveClass.h"
 
 // The part of the menu's profile the backup mirrors.
@@ -22,7 +23,7 @@ struct BackupProgress {
 class ProgressBackup {
 public:
     static constexpr const char* kFileName = "PlayerData.dat";
-    static constexpr int kMaxXP = 3900000;              // top of the level curve
+    static constexpr int kMaxXP = save::kMaxXP;         // top of the level curve
     static constexpr size_t kMaxFileBytes = 64 * 1024;  // a real backup is a few hundred bytes
     static constexpr int kMaxChallengeLevel = 5;
 

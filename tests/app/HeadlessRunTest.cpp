@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/RiderLauncher.h"
+#include "rider/HudLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +27,8 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("parkline-headless-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("parkline-headless-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -38,10 +38,12 @@ protected:
         std::string cmd = std::string(PARKLINE_BINARY_DIR) + "/src/parkline " + args + " 2>&1";
         RunResult r;
         FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
+        if (!pipe)
+            return r;
         char buf[4096];
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+            r.output.append(buf, n);
         int status = pclose(pipe);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
@@ -87,10 +89,13 @@ TEST_F(HeadlessRun, AppliesTheInputScriptAtTheFramesItNames) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::istringstream lines(Read(dir / "out.jsonl"));
     std::vector<nlohmann::json> dumps;
-    for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+        dumps.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(dumps.size(), 8u);  // one every frame; the end coincides with the last
     auto keys = [&](int frame) { return dumps[static_cast<size_t>(frame)]["input"]["keys"]; };
-    auto horizontal = [&](int frame) { return dumps[static_cast<size_t>(frame)]["input"]["Horizontal"].get<double>(); };
+    auto horizontal = [&](int frame) {
+        return dumps[static_cast<size_t>(frame)]["input"]["Horizontal"].get<double>();
+    };
     // dumps[i] is the state after frame i.
     EXPECT_TRUE(keys(1).empty());
     EXPECT_EQ(keys(2), nlohmann::json::array({"RightArrow"}));
@@ -108,16 +113,19 @@ TEST_F(HeadlessRun, AppliesTheInputScriptAtTheFramesItNames) {
     // JSON Lines carry the events since the previous line: the scene load only once.
     int loads = 0;
     for (auto& d : dumps)
-        for (auto& e : d["events"]) loads += e["type"] == "sceneLoaded";
+        for (auto& e : d["events"])
+            loads += e["type"] == "sceneLoaded";
     EXPECT_EQ(loads, 1);
 }
 
 TEST_F(HeadlessRun, DumpEveryAlsoWritesTheEnd) {
-    RunResult r = Run("--headless --scene 0 --frames 25 --dump-every 10 --dump " + (dir / "out.jsonl").string() + Data());
+    RunResult r = Run("--headless --scene 0 --frames 25 --dump-every 10 --dump " +
+                      (dir / "out.jsonl").string() + Data());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::istringstream lines(Read(dir / "out.jsonl"));
     std::vector<int> frames;
-    for (std::string line; std::getline(lines, line);) frames.push_back(nlohmann::json::parse(line)["frame"]);
+    for (std::string line; std::getline(lines, line);)
+        frames.push_back(nlohmann::json::parse(line)["frame"]);
     EXPECT_EQ(frames, (std::vector<int>{10, 20, 25}));
 }
 
@@ -157,15 +165,17 @@ TEST_F(HeadlessRun, PrefsCommandEditsTheProfileTheGameReads) {
 // The launched run lays the rider's HUD out for the screen of the run (here
 // --size), not for a default one: on 4:3 the buttons sit lower than on 16:9.
 TEST_F(HeadlessRun, TheRidersHudIsLaidOutForTheRunsScreen) {
-    for (auto [size, aspect] : {std::pair{"1024x768", 1024.0f / 768.0f}, std::pair{"1280x720", 1280.0f / 720.0f}}) {
+    for (auto [size, aspect] :
+         {std::pair{"1024x768", 1024.0f / 768.0f}, std::pair{"1280x720", 1280.0f / 720.0f}}) {
         SCOPED_TRACE(size);
         const fs::path dump = dir / "hud.json";
-        RunResult r = Run(std::string("--headless --scene 100 --touch --frames 5 --size ") + size + " --dump " +
-                          dump.string() + Data());
+        RunResult r = Run(std::string("--headless --scene 100 --touch --frames 5 --size ") + size +
+                          " --dump " + dump.string() + Data());
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        nlohmann::json rider = nlohmann::json::parse(Read(dump))["objects"]["PlayerPfb(Clone)"]["PlayerScript"];
+        nlohmann::json rider =
+            nlohmann::json::parse(Read(dump))["objects"]["PlayerPfb(Clone)"]["PlayerScript"];
         std::vector<pl::Vector2> positions, sizes;
-        parkline::DefaultHudLayout(aspect, false, positions, sizes);
+        hud::DefaultLayout(aspect, false, positions, sizes);
         ASSERT_EQ(rider["GUIPositions"].size(), positions.size());
         for (size_t k = 0; k < positions.size(); ++k) {
             EXPECT_NEAR(rider["GUIPositions"][k][0].get<float>(), positions[k].x, 1e-5f) << "element " << k;

@@ -23,7 +23,7 @@ protected:
         rider = world.CreateGameObject("Rider")->AddComponent<PlayerScript>();
         rider->_ScreenWidth = kW;
         rider->_ScreenHeight = kH;
-        parkline::DefaultHudLayout(kW / kH, true, rider->GUIPositions, rider->GUISizes);
+        hud::DefaultLayout(kW / kH, true, rider->GUIPositions, rider->GUISizes);
     }
 
     // One frame of input with `events`, then the reader.
@@ -140,7 +140,7 @@ TEST_F(PlayerScriptInput, TurnButtonsRampAtThreePerSecondAndSnapBack) {
 TEST_F(PlayerScriptInput, TiltSteeringFollowsTheTiltEvenOnATurnButton) {
     rider->OnPC = false;
     rider->ControlWith = 0;
-    parkline::DefaultHudLayout(kW / kH, false, rider->GUIPositions, rider->GUISizes);
+    hud::DefaultLayout(kW / kH, false, rider->GUIPositions, rider->GUISizes);
     float expected = 0.0f;
     const float tilts[] = {0.2f, 0.2f, 0.5f, -0.1f};
     bool first = true;

@@ -41,7 +41,7 @@ public:
         rider->_ScreenWidth = w;
         rider->_ScreenHeight = h;
         rider->ControlWith = buttonSteering ? 1 : 0;
-        parkline::DefaultHudLayout(w / h, buttonSteering, rider->GUIPositions, rider->GUISizes);
+        hud::DefaultLayout(w / h, buttonSteering, rider->GUIPositions, rider->GUISizes);
     }
     void Draw() {
         gui->BeginPass();

@@ -51,7 +51,7 @@ protected:
         rider->_ScreenHeight = kH;
         rider->FirstPerson = false;
         rider->Grounded = true;
-        parkline::DefaultHudLayout(kW / kH, false, rider->GUIPositions, rider->GUISizes);
+        hud::DefaultLayout(kW / kH, false, rider->GUIPositions, rider->GUISizes);
         anim = world.CreateGameObject("Model")->AddComponent<pl::Animator>();
         anim->SetController(TrickParameters());
         rider->Anim = anim;

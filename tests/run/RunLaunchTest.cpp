@@ -11,6 +11,8 @@
 #include "content/maps/TestPark.h"
 #include "content/rider/RiderItems.h"
 #include "platform/StateDump.h"
+#include "rider/HudLayout.h"
+#include "run/RunHandOff.h"
 #include "save/PrefKeys.h"
 
 namespace {
@@ -103,7 +105,7 @@ TEST(RunLaunch, DressesTheRiderAndHandsHimTheHudFromTheProfile) {
     ASSERT_NE(model->Find(otherHat), nullptr);
     EXPECT_FALSE(model->Find(otherHat)->gameObject().activeSelf());
 
-    EXPECT_EQ(rider->GUIColor, parkline::HudTextColors()[2]);
+    EXPECT_EQ(rider->GUIColor, hud::TextColors()[2]);
     ASSERT_EQ(rider->GUIPositions.size(), 16u);
     EXPECT_EQ(rider->GUIPositions[1], (pl::Vector2{0.3f, 0.4f}));
     EXPECT_EQ(rider->GUIPositions, m.GUIPositions);
@@ -181,42 +183,21 @@ TEST(RunHandOff, ReadsTheProfileAndForcesFreeModeOnTheCustomPark) {
     game.prefs->SetInt(PrefKeys::PartsBody, 1);
     game.prefs->SetInt(PrefKeys::GUIColor, 99);
     MenuToMap m;
-    parkline::FillRunHandOff(m, game.prefs.get(), 11, 0, 16.0f / 9.0f);
+    run::FillRunHandOff(m, game.prefs.get(), parkline::RiderItemCatalogue(), 11, 0, 16.0f / 9.0f);
     EXPECT_EQ(m.GameMode, 2);
     EXPECT_EQ(m.ChallengeBoard, (std::vector<int>{3, 0, 0, 0, 5}));
     const std::vector<std::string> expected = parkline::ItemNamesFor({2, 0, 0, 0, 0}, 1, 0);
     EXPECT_EQ(m.ItemNamesEnabled, expected);
     EXPECT_TRUE(m.ItemNamesEnabled[5].empty());
-    EXPECT_EQ(m.GUIColor, parkline::HudTextColors()[0]) << "an index beyond the colours";
+    EXPECT_EQ(m.GUIColor, hud::TextColors()[0]) << "an index beyond the colours";
     EXPECT_EQ(m.GUIPositions.size(), 16u);
     EXPECT_EQ(m.GUISizes.size(), 16u);
     EXPECT_EQ(m.GUISizes[10], (pl::Vector2{0.3f, 0.22f}));
 
-    parkline::FillRunHandOff(m, nullptr, 4, 1, 16.0f / 9.0f);
+    run::FillRunHandOff(m, nullptr, parkline::RiderItemCatalogue(), 4, 1, 16.0f / 9.0f);
     EXPECT_EQ(m.GameMode, 1);
     EXPECT_EQ(m.ChallengeBoard, (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(m.ItemNamesEnabled, parkline::DefaultItemNamesEnabled());
-}
-
-TEST(RunHandOff, StoredHudPositions) {
-    const struct {
-        const char* stored;
-        int read;
-        pl::Vector2 first, second;
-    } cases[] = {
-        {"", 0, {9, 9}, {9, 9}},
-        {"0.02;0.4666666-0.75;0.3755555", 2, {0.02f, 0.4666666f}, {0.75f, 0.3755555f}},
-        {"0.5;0.5", 1, {0.5f, 0.5f}, {9, 9}},
-        {"bad-0.25;0", 1, {9, 9}, {0.25f, 0.0f}},
-        {"0.1;x;7-0.2", 0, {9, 9}, {9, 9}},
-    };
-    for (const auto& c : cases) {
-        std::vector<pl::Vector2> positions(16, pl::Vector2{9, 9});
-        EXPECT_EQ(parkline::ReadHudPositions(c.stored, positions), c.read) << c.stored;
-        EXPECT_EQ(positions[0], c.first) << c.stored;
-        EXPECT_EQ(positions[1], c.second) << c.stored;
-        EXPECT_EQ(positions[2], (pl::Vector2{9, 9})) << c.stored;
-    }
 }
 
 }  // namespace

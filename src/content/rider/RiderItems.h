@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "rider/ItemCatalogue.h"
+
 namespace pl {
 class Transform;
 }
@@ -29,12 +31,13 @@ inline constexpr const char* kHeadPartName = "Head";
 inline constexpr const char* kBodyPartName = "Body";
 inline constexpr const char* kBikeCommonPartName = "BikeParts";
 
-struct ClothingGroup {
-    std::string caption;             // shown on the rider screen
-    std::vector<std::string> items;  // object names, in menu order
-};
+using rider::ClothingGroup;
+using rider::DressModel;
+using rider::kClothingGroupCount;
 
-inline constexpr int kClothingGroupCount = 5;
+// The rider model's items as the menu and the run take them.
+const rider::ItemCatalogue& RiderItemCatalogue();
+
 const std::array<ClothingGroup, kClothingGroupCount>& RiderClothingGroups();
 const std::vector<std::string>& BikeBodyParts();
 const std::vector<std::string>& BikeSteerParts();
@@ -52,9 +55,5 @@ std::vector<std::string> ItemNamesFor(const std::array<int, kClothingGroupCount>
                                       int steer);
 // What a new profile wears: item 0 everywhere.
 std::vector<std::string> DefaultItemNamesEnabled();
-
-// Switches on the model's child at each non-empty entry (as the run manager
-// does); a name that is not a child is skipped. Returns how many were found.
-int DressModel(pl::Transform& model, const std::vector<std::string>& itemNames);
 
 }  // namespace parkline

@@ -6,6 +6,7 @@
 
 #include "app/GameSession.h"
 #include "app/ReplaySession.h"
+#include "app/RunInput.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
@@ -36,32 +37,12 @@ private:
 
 int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
     // A replay brings its own scene, input and profile; the command line adds the dump.
-    ReplayData replay;
-    ReplayProfile profile;
-    AppOptions options = commandLine;
-    pl::InputScript script;
-    if (commandLine.replayFile) {
-        auto loaded = LoadReplay(*commandLine.replayFile, replay);
-        if (!loaded.ok) {
-            err << "replay " << commandLine.replayFile->string() << ": " << loaded.error << '\n';
-            return 1;
-        }
-        if (replay.header.version != PARKLINE_VERSION)
-            err << "replay " << commandLine.replayFile->string() << " was recorded by build "
-                << replay.header.version << ", this is " << PARKLINE_VERSION << "; its hashes may differ\n";
-        if (!profile.Create(replay.header)) {
-            err << "cannot prepare the replay's profile (see the log)\n";
-            return 1;
-        }
-        options = OptionsForReplay(commandLine, replay, profile.dir());
-        script = replay.input;
-    } else if (options.inputFile) {
-        auto parsed = pl::InputScript::Load(*options.inputFile, script);
-        if (!parsed.ok) {
-            err << "input script " << options.inputFile->string() << ": " << parsed.error << '\n';
-            return 1;
-        }
-    }
+    RunInput run;
+    if (!LoadRunInput(commandLine, run, err))
+        return 1;
+    const ReplayData& replay = run.replay;
+    const AppOptions& options = run.options;
+    pl::InputScript& script = run.script;
 
     DumpFile dump;
     if (options.dumpFile && !dump.Open(*options.dumpFile)) {
@@ -109,14 +90,17 @@ int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
         float dt = options.dt;
         if (commandLine.replayFile) {
             dt = replay.FrameTime(f);
-            if (auto screen = replay.Screen(f)) session.gui().SetScreenSize(screen->first, screen->second);
-            if (replay.resets.count(f)) world.input().Reset();
+            if (auto screen = replay.Screen(f))
+                session.gui().SetScreenSize(screen->first, screen->second);
+            if (replay.resets.count(f))
+                world.input().Reset();
         }
         if (options.recordFile)
             recording.writer().BeginFrame(f, dt, session.gui().screenWidth(), session.gui().screenHeight());
         engine.RunFrame(dt);
         const int framesRun = f + 1;
-        if (options.recordFile) recording.AfterFrame(world, framesRun);
+        if (options.recordFile)
+            recording.AfterFrame(world, framesRun);
         if (commandLine.replayFile && verifier.AfterFrame(world, framesRun) && commandLine.verify) {
             err << verifier.Report() << '\n';
             return 3;

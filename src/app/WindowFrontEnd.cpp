@@ -2,14 +2,15 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <thread>
 
 #include "app/BenchReport.h"
 #include "app/GameSession.h"
 #include "app/ReplaySession.h"
+#include "app/RunInput.h"
 #include "content/DemoScene.h"
 #include "platform/DebugDraw.h"
 #include "platform/Gui.h"
@@ -44,8 +45,10 @@ private:
 
 bool Save(pl::Renderer& renderer, const std::filesystem::path& file) {
     pl::Texture picture = renderer.ReadPixels();
-    if (!pl::SavePng(picture, file)) return false;
-    pl::Log::Info(pl::Str("screenshot saved: ", file.string(), " (", picture.width(), "x", picture.height(), ")"));
+    if (!pl::SavePng(picture, file))
+        return false;
+    pl::Log::Info(
+        pl::Str("screenshot saved: ", file.string(), " (", picture.width(), "x", picture.height(), ")"));
     return true;
 }
 
@@ -58,34 +61,14 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     using Clock = std::chrono::steady_clock;
 
     // A replay brings its own scene, input, frame times and profile.
-    ReplayData replay;
-    ReplayProfile profile;
-    AppOptions options = commandLine;
-    pl::InputScript script;
-    if (replaying) {
-        auto loaded = LoadReplay(*commandLine.replayFile, replay);
-        if (!loaded.ok) {
-            err << "replay " << commandLine.replayFile->string() << ": " << loaded.error << '\n';
-            return 1;
-        }
-        if (replay.header.version != PARKLINE_VERSION)
-            err << "replay " << commandLine.replayFile->string() << " was recorded by build "
-                << replay.header.version << ", this is " << PARKLINE_VERSION << "; its hashes may differ\n";
-        if (!profile.Create(replay.header)) {
-            err << "cannot prepare the replay's profile (see the log)\n";
-            return 1;
-        }
-        options = OptionsForReplay(commandLine, replay, profile.dir());
-        script = replay.input;
-    } else if (options.inputFile) {
-        auto parsed = pl::InputScript::Load(*options.inputFile, script);
-        if (!parsed.ok) {
-            err << "input script " << options.inputFile->string() << ": " << parsed.error << '\n';
-            return 1;
-        }
-    } else if (bench) {
+    RunInput run;
+    if (!LoadRunInput(commandLine, run, err))
+        return 1;
+    const ReplayData& replay = run.replay;
+    const AppOptions& options = run.options;
+    pl::InputScript& script = run.script;
+    if (!replaying && !options.inputFile && bench)
         script = BenchRide(options.frames);
-    }
     // Scripted runs (headless screenshots, replays, benchmarks) take no input from the window.
     const bool scripted = headless || replaying || bench;
 
@@ -102,7 +85,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     wo.hidden = headless;
     wo.preferOffscreenDriver = headless;
     // A benchmark measures the frame, not the display's refresh.
-    if (bench) wo.vsync = false;
+    if (bench)
+        wo.vsync = false;
     // Declared first, so the GL objects below are released while its context lives.
     std::unique_ptr<pl::Window> window = pl::Window::Create(wo);
     if (!window) {
@@ -117,11 +101,13 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     }
     // The GUI context exists before the game does, so the GUI finds it from the first frame.
     pl::render::ImGuiLayer imgui;
-    if (imgui.Init(pl::GuiFont::Default().path())) renderer.SetGui(&imgui);
+    if (imgui.Init(pl::GuiFont::Default().path()))
+        renderer.SetGui(&imgui);
     pl::DebugDraw debugDraw;
     renderer.SetDebugDraw(&debugDraw);
     pl::SdlInputSource input(options.touch);
-    if (!scripted) input.OpenAccelerometer();
+    if (!scripted)
+        input.OpenAccelerometer();
 
     // A launched run lays out the rider's HUD for the screen it is drawn on,
     // so the session starts with the size the GUI will have on its first frame
@@ -135,7 +121,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     GameSession session(sessionOptions);
     const double sessionMs = std::chrono::duration<double, std::milli>(Clock::now() - sessionStart).count();
     // A player hears the game; a headless screenshot stays silent like every headless run.
-    if (!headless && !bench) session.OpenAudio();
+    if (!headless && !bench)
+        session.OpenAudio();
     pl::World& world = session.world();
     pl::Engine& engine = session.engine();
     world.SetService<pl::Renderer>(&renderer);
@@ -165,12 +152,14 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     }
     engine.SetInputSource(source);
 
-    if (options.demo) world.RegisterScene(options.scene, BuildDemoScene);
+    if (options.demo)
+        world.RegisterScene(options.scene, BuildDemoScene);
     Clock::time_point loadStart = Clock::now();
     world.LoadSceneNow(options.scene);
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     // After the scene, which may pick its own level: the command line wins.
-    if (options.quality) pl::QualitySettings::SetQualityLevel(*options.quality);
+    if (options.quality)
+        pl::QualitySettings::SetQualityLevel(*options.quality);
 
     ReplayVerifier verifier(replay);
     std::vector<double> frameMs;
@@ -179,15 +168,19 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     int exitCode = 0;
     for (;;) {
         const int frame = engine.framesRun();
-        if ((replaying || bench) && frame >= options.frames) break;
+        if ((replaying || bench) && frame >= options.frames)
+            break;
         Clock::time_point frameStart = Clock::now();
         pl::WindowEvents events = window->PumpEvents(scripted ? nullptr : &input);
-        if (events.quit) break;
+        if (events.quit)
+            break;
         if (events.focusLost && !scripted) {
             world.input().Reset();
-            if (options.recordFile) recording.writer().Reset(frame);
+            if (options.recordFile)
+                recording.writer().Reset(frame);
         }
-        if (replaying && replay.resets.count(frame)) world.input().Reset();
+        if (replaying && replay.resets.count(frame))
+            world.input().Reset();
         if (headless)
             renderer.SetOutput(options.windowWidth, options.windowHeight, true);
         else
@@ -195,17 +188,21 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         gui->SetScreenSize(static_cast<float>(renderer.width()), static_cast<float>(renderer.height()));
         // The game sees the recorded screen, whatever size this window has.
         if (replaying)
-            if (auto screen = replay.Screen(frame)) gui->SetScreenSize(screen->first, screen->second);
+            if (auto screen = replay.Screen(frame))
+                gui->SetScreenSize(screen->first, screen->second);
 
         auto now = Clock::now();
         float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
         float dt = headless || bench ? options.dt : realDt;
-        if (replaying) dt = replay.FrameTime(frame);
-        if (options.recordFile) recording.writer().BeginFrame(frame, dt, gui->screenWidth(), gui->screenHeight());
+        if (replaying)
+            dt = replay.FrameTime(frame);
+        if (options.recordFile)
+            recording.writer().BeginFrame(frame, dt, gui->screenWidth(), gui->screenHeight());
         engine.RunFrame(dt);
         const int framesRun = frame + 1;
-        if (options.recordFile) recording.AfterFrame(world, framesRun);
+        if (options.recordFile)
+            recording.AfterFrame(world, framesRun);
         if (replaying && verifier.AfterFrame(world, framesRun) && commandLine.verify) {
             err << verifier.Report() << '\n';
             exitCode = 3;
@@ -215,31 +212,39 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         bool done = false;
         if (options.screenshotFile && frame == options.screenshotFrame) {
             if (!Save(renderer, *options.screenshotFile)) {
-                err << "parkline: the screenshot " << options.screenshotFile->string() << " could not be written\n";
+                err << "parkline: the screenshot " << options.screenshotFile->string()
+                    << " could not be written\n";
                 exitCode = 1;
             }
             done = true;
         }
-        if (events.screenshotRequested) Save(renderer, pl::TimestampedScreenshotPath(session.dataDir()));
+        if (events.screenshotRequested)
+            Save(renderer, pl::TimestampedScreenshotPath(session.dataDir()));
         window->Swap();
         if (bench) {
-            if (frame == 0) firstFrameAt = SecondsSinceProgramStart();
+            if (frame == 0)
+                firstFrameAt = SecondsSinceProgramStart();
             if (frame >= kBenchWarmUpFrames)
-                frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+                frameMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         }
         // A replay in the window plays at the pace it was recorded at.
-        if (replaying && !headless) std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(dt));
-        if (done) break;
+        if (replaying && !headless)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(dt));
+        if (done)
+            break;
     }
     if (options.recordFile && !recording.Finish(world, engine.framesRun())) {
         err << "writing the replay file failed\n";
-        if (exitCode == 0) exitCode = 1;
+        if (exitCode == 0)
+            exitCode = 1;
     }
-    if (replaying && exitCode == 0 && (commandLine.verify || verifier.diverged())) err << verifier.Report() << '\n';
+    if (replaying && exitCode == 0 && (commandLine.verify || verifier.diverged()))
+        err << verifier.Report() << '\n';
     if (bench) {
-        std::cout << "bench (window): scene " << options.scene << ", " << renderer.width() << "x" << renderer.height()
-                  << ", quality " << pl::QualitySettings::GetQualityLevel() << ", " << engine.framesRun()
-                  << " frames at " << options.dt << " s\n";
+        std::cout << "bench (window): scene " << options.scene << ", " << renderer.width() << "x"
+                  << renderer.height() << ", quality " << pl::QualitySettings::GetQualityLevel() << ", "
+                  << engine.framesRun() << " frames at " << options.dt << " s\n";
         std::cout << "  start-up to the first frame shown: " << firstFrameAt * 1000.0 << " ms\n";
         std::cout << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
         std::cout << "  scene load: " << loadMs << " ms\n";
@@ -249,7 +254,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     // The backend dies with this function; the session's Gui may not.
     gui->SetBackend(previousBackend);
     engine.SetRenderer(nullptr);
-    if (ownGui) world.SetService<pl::Gui>(nullptr);
+    if (ownGui)
+        world.SetService<pl::Gui>(nullptr);
     return exitCode;
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/JsonNesting.h"
 #include "platform/Log.h"
 
 namespace parkline {
@@ -29,34 +30,6 @@ TrickTableLoadResult Fail(std::string_view source, const std::string& what) {
     result.error = pl::Str(source, ": ", what);
     pl::Log::Error(result.error);
     return result;
-}
-
-// Bracket depth outside strings, counted before parsing.
-bool NestingWithinLimit(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 bool IsComment(const std::string& key) {
@@ -168,7 +141,7 @@ std::filesystem::path DefaultTrickTablePath() {
 TrickTableLoadResult ParseTrickTable(std::string_view text, std::string_view sourceName) {
     if (text.size() > kMaxFileBytes)
         return Fail(sourceName, "larger than 1 MiB");
-    if (!NestingWithinLimit(text))
+    if (pl::JsonNestingDepth(text) > kMaxNesting)
         return Fail(sourceName, pl::Str("nested deeper than ", kMaxNesting, " levels"));
 
     // The parser keeps the last of two equal keys; the callback notices the

@@ -16,7 +16,6 @@ namespace pl {
 
 namespace animjson {
 
-
 std::shared_ptr<AnimatorController> Loader::Load(const json& root) {
     m_c = std::make_shared<AnimatorController>();
     if (!root.is_object()) {
@@ -383,7 +382,7 @@ using namespace animjson;
 AnimatorLoadResult LoadAnimatorController(std::string_view text, std::string_view sourceName) {
     if (text.size() > kMaxDocumentBytes)
         return Finish(nullptr, sourceName, "the document is larger than 8 MiB");
-    if (NestingDepth(text) > kMaxDepth)
+    if (pl::JsonNestingDepth(text) > kMaxDepth)
         return Finish(nullptr, sourceName, Str("the document is nested deeper than ", kMaxDepth, " levels"));
     try {
         json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

@@ -15,10 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AnimatorController.h"
+#include "platform/JsonNesting.h"
 #include "platform/Log.h"
 
 namespace pl::animjson {
-
 
 using nlohmann::json;
 
@@ -35,31 +35,6 @@ constexpr size_t kMaxClips = 4096;
 constexpr size_t kMaxTransitions = 1024;  // per state, and in "anyState"
 constexpr size_t kMaxConditions = 64;     // per transition
 constexpr size_t kMaxDrivers = 1024;
-
-// Deepest nesting of arrays and objects, counted before parsing so that a
-// hostile document cannot run the parser or the value tree out of stack.
-inline int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
-}
 
 inline std::string Quote(std::string_view s) {
     std::string out = "\"";

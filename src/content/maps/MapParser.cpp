@@ -7,6 +7,7 @@
 #include "content/maps/MapJsonReader.h"
 #include "content/maps/MapLoader.h"
 #include "content/maps/RampMaterials.h"
+#include "platform/JsonNesting.h"
 #include "platform/Log.h"
 
 namespace parkline {
@@ -30,33 +31,6 @@ MapParseResult Fail(std::string_view source, const std::string& path, const std:
     result.error = path.empty() ? pl::Str(source, ": ", what) : pl::Str(source, ": ", path, ": ", what);
     pl::Log::Error(result.error);
     return result;
-}
-
-// Bracket depth outside strings, counted before parsing.
-bool NestingWithinLimit(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 bool IsReservedName(const std::string& name) {
@@ -355,7 +329,7 @@ std::string DefaultSkateSpotName(int index) {
 MapParseResult ParseMapDocument(std::string_view text, std::string_view sourceName) {
     if (text.size() > kMaxFileBytes)
         return Fail(sourceName, "", "larger than 4 MiB");
-    if (!NestingWithinLimit(text))
+    if (pl::JsonNestingDepth(text) > kMaxNesting)
         return Fail(sourceName, "", pl::Str("nested deeper than ", kMaxNesting, " levels"));
 
     // The parser keeps the last of two equal keys; the callback notices the

@@ -2,6 +2,7 @@
 
 #include "content/RunManagerTemplate.h"
 #include "platform/Log.h"
+#include "rider/PadBindings.h"
 
 namespace parkline {
 
@@ -15,6 +16,8 @@ GameSession::GameSession(const AppOptions& options)
     m_world = std::make_unique<pl::World>();
     m_world->random().Seed(options.seed);
     m_world->SetPrefs(m_prefs.get());
+    // A pad rides as the keyboard does: its controls hold the riding keys.
+    m_world->input().SetPadBindings(rider::DefaultPadBindings());
     m_world->SetService<LaunchSettings>(&m_launch);
     m_physics.Install(*m_world);
     // Sound sources keep time without a device, so headless runs play the
@@ -26,7 +29,8 @@ GameSession::GameSession(const AppOptions& options)
     // The screen the run is drawn on (the window's, or --size headless):
     // the launch below lays out the HUD for it.
     if (options.windowWidth > 0 && options.windowHeight > 0)
-        m_gui->SetScreenSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
+        m_gui->SetScreenSize(static_cast<float>(options.windowWidth),
+                             static_cast<float>(options.windowHeight));
     m_headlessGuiFrame = std::make_unique<pl::GuiFrameRenderer>(*m_gui, nullptr);
     m_engine = std::make_unique<pl::Engine>(*m_world);
     m_engine->SetFixedStepSystem(&m_physics);
@@ -45,6 +49,8 @@ GameSession::~GameSession() {
     m_world.reset();
 }
 
-void GameSession::OpenAudio() { m_audio.Open(); }
+void GameSession::OpenAudio() {
+    m_audio.Open();
+}
 
 }  // namespace parkline

@@ -106,8 +106,10 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     pl::DebugDraw debugDraw;
     renderer.SetDebugDraw(&debugDraw);
     pl::SdlInputSource input(options.touch);
-    if (!scripted)
+    if (!scripted) {
         input.OpenAccelerometer();
+        input.OpenGamepads();
+    }
 
     // A launched run lays out the rider's HUD for the screen it is drawn on,
     // so the session starts with the size the GUI will have on its first frame
@@ -127,6 +129,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     pl::Engine& engine = session.engine();
     world.SetService<pl::Renderer>(&renderer);
     world.SetService<pl::DebugDraw>(&debugDraw);
+    if (!scripted)
+        world.SetService<pl::PadRumble>(&input);
 
     // The game's GUI draws through ImGui here. A session that brings its own
     // Gui keeps it (the same one a headless run records); else the window makes one.
@@ -254,6 +258,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     // The backend dies with this function; the session's Gui may not.
     gui->SetBackend(previousBackend);
     engine.SetRenderer(nullptr);
+    world.SetService<pl::PadRumble>(nullptr);
     if (ownGui)
         world.SetService<pl::Gui>(nullptr);
     return exitCode;

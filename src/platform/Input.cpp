@@ -36,6 +36,7 @@ void Input::BeginFrame(float unscaledDt, const std::vector<InputEvent>& events) 
     m_released.fill(false);
     m_pointerPressed = false;
     m_pointerReleased = false;
+    m_padLost = false;
     AgeTouches();
 
     for (const InputEvent& event : events) {
@@ -49,8 +50,11 @@ void Input::BeginFrame(float unscaledDt, const std::vector<InputEvent>& events) 
                 m_acceleration = tilt->acceleration;
         } else if (const auto* pointer = std::get_if<PointerEvent>(&event)) {
             ApplyPointer(*pointer);
+        } else if (const auto* pad = std::get_if<PadEvent>(&event)) {
+            ApplyPad(*pad);
         }
     }
+    UpdatePadKeys();
 
     // The axes see the keys as they are after this frame's events, so the
     // frame in which a key goes down already moves the axis by its own dt.
@@ -66,13 +70,64 @@ void Input::ApplyKey(const KeyEvent& e) {
         if (m_held[i])
             return;  // auto-repeat
         m_held[i] = true;
-        m_pressed[i] = true;
+        if (!m_padHeld[i])
+            m_pressed[i] = true;
     } else {
         if (!m_held[i])
             return;
         m_held[i] = false;
-        m_released[i] = true;
+        if (!m_padHeld[i])
+            m_released[i] = true;
     }
+}
+
+void Input::ApplyPad(const PadEvent& e) {
+    switch (e.kind) {
+        case PadEvent::Kind::Connected:
+            m_pad = PadState{};
+            m_pad.connected = true;
+            break;
+        case PadEvent::Kind::Disconnected:
+            if (m_pad.connected)
+                m_padLost = true;
+            m_pad = PadState{};
+            break;
+        case PadEvent::Kind::ButtonDown:
+        case PadEvent::Kind::ButtonUp:
+            if (e.control >= 0 && e.control < kPadButtonCount) {
+                m_pad.connected = true;
+                m_pad.buttons[static_cast<size_t>(e.control)] = e.kind == PadEvent::Kind::ButtonDown;
+            }
+            break;
+        case PadEvent::Kind::Axis:
+            if (e.control >= 0 && e.control < kPadAxisCount && std::isfinite(e.value)) {
+                m_pad.connected = true;
+                m_pad.axes[static_cast<size_t>(e.control)] = Mathf::Clamp(e.value, -1.0f, 1.0f);
+            }
+            break;
+    }
+}
+
+void Input::UpdatePadKeys() {
+    std::array<bool, kKeyCount> now{};
+    for (const PadBinding& b : m_padBindings)
+        if (IsValidKey(b.key) && PadBindingActive(m_pad, b))
+            now[Index(b.key)] = true;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i] == m_padHeld[i])
+            continue;
+        m_padHeld[i] = now[i];
+        if (m_held[i])
+            continue;  // the keyboard holds it anyway
+        if (now[i])
+            m_pressed[i] = true;
+        else
+            m_released[i] = true;
+    }
+}
+
+void Input::SetPadBindings(std::vector<PadBinding> bindings) {
+    m_padBindings = std::move(bindings);
 }
 
 void Input::ApplyPointer(const PointerEvent& e) {
@@ -179,9 +234,9 @@ void Input::ApplyTouch(const TouchEvent& e) {
 void Input::UpdateAxis(AxisState& axis, KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt,
                        float dt) {
     float target = 0.0f;
-    if (m_held[Index(plus)] || m_held[Index(plusAlt)])
+    if (GetKey(plus) || GetKey(plusAlt))
         target += 1.0f;
-    if (m_held[Index(minus)] || m_held[Index(minusAlt)])
+    if (GetKey(minus) || GetKey(minusAlt))
         target -= 1.0f;
     axis.raw = target;
 
@@ -217,7 +272,7 @@ const Input::AxisState* Input::FindAxis(std::string_view name) const {
 }
 
 bool Input::GetKey(KeyCode key) const {
-    return IsValidKey(key) && m_held[Index(key)];
+    return IsValidKey(key) && (m_held[Index(key)] || m_padHeld[Index(key)]);
 }
 bool Input::GetKeyDown(KeyCode key) const {
     return IsValidKey(key) && m_pressed[Index(key)];
@@ -260,6 +315,10 @@ bool Input::GetMouseButtonUp(int button) const {
 
 void Input::Reset() {
     m_held.fill(false);
+    m_padHeld.fill(false);
+    // The pad's releases will not arrive either; it stays connected.
+    m_pad.buttons.fill(false);
+    m_pad.axes.fill(0.0f);
     m_pressed.fill(false);
     m_released.fill(false);
     m_horizontal = {};

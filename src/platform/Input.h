@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Gamepad.h"
 #include "platform/KeyCode.h"
 #include "platform/Math.h"
 
@@ -40,7 +41,7 @@ struct PointerEvent {
     enum class Kind { Down, Up, Move } kind = Kind::Move;
     Vector2 position;  // pixels from the bottom-left
 };
-using InputEvent = std::variant<KeyEvent, TouchEvent, TiltEvent, PointerEvent>;
+using InputEvent = std::variant<KeyEvent, TouchEvent, TiltEvent, PointerEvent, PadEvent>;
 
 class InputSource {
 public:
@@ -97,6 +98,15 @@ public:
     bool GetMouseButtonUp(int button) const;
     Vector2 mousePosition() const { return m_pointerPosition; }  // pixels from the bottom-left
 
+    // The game pad in use: its controls as last reported, whether it went
+    // away this frame (unplugged, out of battery), and the bindings through
+    // which its controls hold keys. A key held by the keyboard and a pad at
+    // once is one held key: it goes down with the first and up with the last.
+    const PadState& pad() const { return m_pad; }
+    bool padDisconnectedThisFrame() const { return m_padLost; }
+    void SetPadBindings(std::vector<PadBinding> bindings);
+    const std::vector<PadBinding>& padBindings() const { return m_padBindings; }
+
     // Everything released (without reporting releases), axes at 0, no touches.
     // Used when the window loses focus, since the releases will never arrive.
     // Tilt and pointer position are kept: the device has not moved.
@@ -119,13 +129,17 @@ private:
     void ApplyKey(const KeyEvent& e);
     void ApplyTouch(const TouchEvent& e);
     void ApplyPointer(const PointerEvent& e);
+    void ApplyPad(const PadEvent& e);
+    // The keys the pad's bound controls hold now, with their edges.
+    void UpdatePadKeys();
     void AgeTouches();
     void UpdateAxis(AxisState& axis, KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt,
                     float dt);
     int FindTouch(int fingerId) const;
     const AxisState* FindAxis(std::string_view name) const;
 
-    std::array<bool, kKeyCount> m_held{};
+    std::array<bool, kKeyCount> m_held{};     // by the keyboard (or a script's key events)
+    std::array<bool, kKeyCount> m_padHeld{};  // by the pad's bound controls
     std::array<bool, kKeyCount> m_pressed{};
     std::array<bool, kKeyCount> m_released{};
     AxisState m_horizontal;
@@ -137,6 +151,9 @@ private:
     bool m_pointerPressed = false;
     bool m_pointerReleased = false;
     Vector2 m_pointerPosition;
+    PadState m_pad;
+    bool m_padLost = false;
+    std::vector<PadBinding> m_padBindings;
     mutable std::vector<std::string> m_loggedAxisNames;
     mutable bool m_loggedTouchIndex = false;
 };

@@ -188,7 +188,7 @@ std::optional<std::string> ParseLine(int lineNumber, std::vector<std::string_vie
     }
     frame = static_cast<int>(*frameValue);
 
-    auto kind = in.Next("event kind (key, touch, tilt or pointer)");
+    auto kind = in.Next("event kind (key, touch, tilt, pointer or pad)");
     if (!kind)
         return in.error();
 
@@ -259,8 +259,58 @@ std::optional<std::string> ParseLine(int lineNumber, std::vector<std::string_vie
         if (!position || !in.Finish())
             return in.error();
         event = PointerEvent{pointerKind, *position};
+    } else if (*kind == "pad") {
+        auto word = in.Next("button, axis, connected or disconnected");
+        if (!word)
+            return in.error();
+        if (*word == "connected" || *word == "disconnected") {
+            if (!in.Finish())
+                return in.error();
+            event = PadEvent{*word == "connected" ? PadEvent::Kind::Connected : PadEvent::Kind::Disconnected,
+                             0, 0.0f};
+        } else if (*word == "button") {
+            auto direction = in.Next("down or up");
+            if (!direction)
+                return in.error();
+            if (*direction != "down" && *direction != "up") {
+                in.Fail(Str("pad button event needs down or up, got ", Quote(*direction)));
+                return in.error();
+            }
+            auto name = in.Next("pad button name");
+            if (!name)
+                return in.error();
+            auto button = PadButtonFromName(*name);
+            if (!button) {
+                in.Fail(Str("unknown pad button ", Quote(*name)));
+                return in.error();
+            }
+            if (!in.Finish())
+                return in.error();
+            event = PadEvent{*direction == "down" ? PadEvent::Kind::ButtonDown : PadEvent::Kind::ButtonUp,
+                             static_cast<int>(*button), 0.0f};
+        } else if (*word == "axis") {
+            auto name = in.Next("pad axis name");
+            if (!name)
+                return in.error();
+            auto axis = PadAxisFromName(*name);
+            if (!axis) {
+                in.Fail(Str("unknown pad axis ", Quote(*name)));
+                return in.error();
+            }
+            auto value = in.Number("axis value");
+            if (!value || !in.Finish())
+                return in.error();
+            if (*value < -1.0f || *value > 1.0f) {
+                in.Fail(Str("pad axis value must lie from -1 to 1, got ", *value));
+                return in.error();
+            }
+            event = PadEvent{PadEvent::Kind::Axis, static_cast<int>(*axis), *value};
+        } else {
+            in.Fail(Str("pad event needs button, axis, connected or disconnected, got ", Quote(*word)));
+            return in.error();
+        }
     } else {
-        in.Fail(Str("unknown event ", Quote(*kind), " (expected key, touch, tilt or pointer)"));
+        in.Fail(Str("unknown event ", Quote(*kind), " (expected key, touch, tilt, pointer or pad)"));
         return in.error();
     }
     return std::nullopt;
@@ -325,6 +375,19 @@ bool Representable(const InputEvent& event) {
     if (const auto* pointer = std::get_if<PointerEvent>(&event)) {
         int kind = static_cast<int>(pointer->kind);
         return kind >= 0 && kind <= static_cast<int>(PointerEvent::Kind::Move) && finite2(pointer->position);
+    }
+    if (const auto* pad = std::get_if<PadEvent>(&event)) {
+        switch (pad->kind) {
+            case PadEvent::Kind::Connected:
+            case PadEvent::Kind::Disconnected:
+                return true;
+            case PadEvent::Kind::ButtonDown:
+            case PadEvent::Kind::ButtonUp:
+                return pad->control >= 0 && pad->control < kPadButtonCount;
+            case PadEvent::Kind::Axis:
+                return pad->control >= 0 && pad->control < kPadAxisCount && std::isfinite(pad->value) &&
+                       pad->value >= -1.0f && pad->value <= 1.0f;
+        }
     }
     return false;
 }
@@ -411,6 +474,24 @@ std::string InputScript::Write() const {
             WriteNumber(out, pointer->position.x);
             out += ' ';
             WriteNumber(out, pointer->position.y);
+        } else if (const auto* pad = std::get_if<PadEvent>(&entry.event)) {
+            switch (pad->kind) {
+                case PadEvent::Kind::Connected:
+                    out += " pad connected";
+                    break;
+                case PadEvent::Kind::Disconnected:
+                    out += " pad disconnected";
+                    break;
+                case PadEvent::Kind::ButtonDown:
+                case PadEvent::Kind::ButtonUp:
+                    out += pad->kind == PadEvent::Kind::ButtonDown ? " pad button down " : " pad button up ";
+                    out += PadButtonName(static_cast<PadButton>(pad->control));
+                    break;
+                case PadEvent::Kind::Axis:
+                    out += Str(" pad axis ", PadAxisName(static_cast<PadAxis>(pad->control)), ' ');
+                    WriteNumber(out, pad->value);
+                    break;
+            }
         }
         out += '\n';
     }

@@ -6,6 +6,10 @@
 //   <frame> touch <id> began|moved|stationary|ended|canceled <x> <y>
 //   <frame> tilt <x> <y> <z>
 //   <frame> pointer down|up|move <x> <y>
+//   <frame> pad button down|up <Button>        (A, B, X, Y, Start, DpadUp, ...)
+//   <frame> pad axis <Axis> <value>            (LeftX, LeftY, RightX, RightY,
+//                                               TriggerLeft, TriggerRight; -1..1)
+//   <frame> pad connected|disconnected
 //
 // '#' starts a comment that runs to the end of the line; blank lines are fine.
 // Frames count from 0 and an event applies before that frame's update.

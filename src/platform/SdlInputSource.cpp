@@ -12,8 +12,13 @@ namespace pl {
 SdlInputSource::SdlInputSource(bool mouseAsTouch) : m_mouseAsTouch(mouseAsTouch) {}
 
 SdlInputSource::~SdlInputSource() {
-    if (m_accelerometer) SDL_SensorClose(m_accelerometer);
-    if (m_sensorSubsystem) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    ClosePad();
+    if (m_padSubsystem)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (m_accelerometer)
+        SDL_SensorClose(m_accelerometer);
+    if (m_sensorSubsystem)
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
 
 void SdlInputSource::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
@@ -24,13 +29,16 @@ void SdlInputSource::SetSizes(int windowWidth, int windowHeight, int drawableWid
 }
 
 bool SdlInputSource::OpenAccelerometer() {
-    if (m_accelerometer) return true;
+    if (m_accelerometer)
+        return true;
     if (!m_sensorSubsystem) {
-        if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
+            return false;
         m_sensorSubsystem = true;
     }
     for (int i = 0; i < SDL_NumSensors(); ++i) {
-        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL)
+            continue;
         m_accelerometer = SDL_SensorOpen(i);
         if (m_accelerometer) {
             m_accelerometerId = SDL_SensorGetInstanceID(m_accelerometer);
@@ -41,47 +49,170 @@ bool SdlInputSource::OpenAccelerometer() {
     return false;
 }
 
+bool SdlInputSource::OpenGamepads() {
+    if (m_padSubsystem)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
+    m_padSubsystem = true;
+    return true;
+}
+
+bool SdlInputSource::OpenPad(int index) {
+    if (m_pad || !SDL_IsGameController(index))
+        return false;
+    m_pad = SDL_GameControllerOpen(index);
+    if (!m_pad)
+        return false;
+    m_padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_pad));
+    const char* name = SDL_GameControllerName(m_pad);
+    Log::Info(Str("game controller \"", name ? name : "?", "\" in use"));
+    Push(PadEvent{PadEvent::Kind::Connected, 0, 0.0f});
+    return true;
+}
+
+void SdlInputSource::ClosePad() {
+    if (!m_pad)
+        return;
+    SDL_GameControllerClose(m_pad);
+    m_pad = nullptr;
+    m_padId = -1;
+}
+
+void SdlInputSource::Rumble(float strength, float seconds) {
+    if (!m_pad || !(strength > 0.0f) || !(seconds > 0.0f))
+        return;
+    const auto level = static_cast<Uint16>(std::min(strength, 1.0f) * 65535.0f);
+    const auto ms = static_cast<Uint32>(std::min(seconds, 2.0f) * 1000.0f);
+    SDL_GameControllerRumble(m_pad, level, level, ms);  // a pad without motors says no; nothing to do
+}
+
+std::optional<PadButton> SdlInputSource::PadButtonFromSdl(int b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return PadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PadEvent> SdlInputSource::PadAxisFromSdl(int a, int value) {
+    const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+    auto axis = [&](PadAxis which, float reading) {
+        return PadEvent{PadEvent::Kind::Axis, static_cast<int>(which), reading};
+    };
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return axis(PadAxis::LeftX, v);
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return axis(PadAxis::LeftY, -v);  // SDL counts down
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return axis(PadAxis::RightX, v);
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return axis(PadAxis::RightY, -v);
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return axis(PadAxis::TriggerLeft, std::max(v, 0.0f));
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return axis(PadAxis::TriggerRight, std::max(v, 0.0f));
+        default:
+            return std::nullopt;
+    }
+}
+
 std::optional<KeyCode> SdlInputSource::KeyFromScancode(int sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sc - SDL_SCANCODE_A));
     // SDL orders the number row 1..9 then 0.
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
-    if (sc == SDL_SCANCODE_0) return KeyCode::Alpha0;
+    if (sc == SDL_SCANCODE_0)
+        return KeyCode::Alpha0;
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // a phone's back key pauses and goes back
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-        default: return std::nullopt;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::Escape;  // a phone's back key pauses and goes back
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::Return;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_DELETE:
+            return KeyCode::Delete;
+        default:
+            return std::nullopt;
     }
 }
 
 Vector3 SdlInputSource::TiltFromSensor(const float data[3], ScreenOrientation orientation) {
     // SDL reports the push that holds the device up (+9.8 on z lying flat,
     // screen up); the game's tilt is the pull of gravity, in g.
-    Vector3 d{-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY, -data[2] / SDL_STANDARD_GRAVITY};
+    Vector3 d{-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY,
+              -data[2] / SDL_STANDARD_GRAVITY};
     switch (orientation) {
-        case ScreenOrientation::Portrait: return d;
-        case ScreenOrientation::Landscape: return {-d.y, d.x, d.z};         // the device's right edge is up
-        case ScreenOrientation::LandscapeFlipped: return {d.y, -d.x, d.z};  // its left edge is up
-        case ScreenOrientation::PortraitFlipped: return {-d.x, -d.y, d.z};
+        case ScreenOrientation::Portrait:
+            return d;
+        case ScreenOrientation::Landscape:
+            return {-d.y, d.x, d.z};  // the device's right edge is up
+        case ScreenOrientation::LandscapeFlipped:
+            return {d.y, -d.x, d.z};  // its left edge is up
+        case ScreenOrientation::PortraitFlipped:
+            return {-d.x, -d.y, d.z};
     }
     return d;
 }
@@ -101,17 +232,51 @@ Vector2 SdlInputSource::NormalizedPixels(float x, float y) const {
 int SdlInputSource::FreeTouchId() const {
     for (int id = 0;; ++id) {
         bool used = (m_mouseTouch && *m_mouseTouch == id) || (m_pinnedTouch && *m_pinnedTouch == id);
-        for (const Finger& f : m_fingers) used = used || f.id == id;
-        if (!used) return id;
+        for (const Finger& f : m_fingers)
+            used = used || f.id == id;
+        if (!used)
+            return id;
     }
 }
 
 void SdlInputSource::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            if (!m_pad || e.cdevice.which != m_padId)
+                return;
+            ClosePad();
+            Push(PadEvent{PadEvent::Kind::Disconnected, 0, 0.0f});
+            Log::Info("the game controller in use went away");
+            for (int i = 0; i < SDL_NumJoysticks() && !m_pad; ++i)
+                OpenPad(i);
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (!m_pad || e.cbutton.which != m_padId)
+                return;
+            if (auto b = PadButtonFromSdl(e.cbutton.button))
+                Push(PadEvent{e.type == SDL_CONTROLLERBUTTONDOWN ? PadEvent::Kind::ButtonDown
+                                                                 : PadEvent::Kind::ButtonUp,
+                              static_cast<int>(*b), 0.0f});
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (!m_pad || e.caxis.which != m_padId)
+                return;
+            if (auto ev = PadAxisFromSdl(e.caxis.axis, e.caxis.value))
+                Push(*ev);
+            return;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) return;  // the game sees a held key as held, not as repeated presses
-            if (auto key = KeyFromScancode(e.key.keysym.scancode)) Push(KeyEvent{*key, e.type == SDL_KEYDOWN});
+            if (e.key.repeat)
+                return;  // the game sees a held key as held, not as repeated presses
+            if (auto key = KeyFromScancode(e.key.keysym.scancode))
+                Push(KeyEvent{*key, e.type == SDL_KEYDOWN});
             StandInKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
             return;
         }
@@ -122,15 +287,18 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
                 TogglePinnedTouch(MousePixels(e.button.x, e.button.y));
                 return;
             }
-            if (e.button.button != SDL_BUTTON_LEFT) return;
+            if (e.button.button != SDL_BUTTON_LEFT)
+                return;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Vector2 p = MousePixels(e.button.x, e.button.y);
-            if (down == m_mouseHeld) return;
+            if (down == m_mouseHeld)
+                return;
             m_mouseHeld = down;
             Push(PointerEvent{down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, p});
             // A real touch screen already reports its fingers; the mouse SDL
             // makes up from them only moves the pointer.
-            if (!m_mouseAsTouch || e.button.which == SDL_TOUCH_MOUSEID) return;
+            if (!m_mouseAsTouch || e.button.which == SDL_TOUCH_MOUSEID)
+                return;
             if (down) {
                 m_mouseTouch = FreeTouchId();
                 Push(TouchEvent{*m_mouseTouch, TouchPhase::Began, p});
@@ -150,7 +318,8 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse; handled above
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                return;  // made up from the mouse; handled above
             Vector2 p = NormalizedPixels(e.tfinger.x, e.tfinger.y);
             auto it = std::find_if(m_fingers.begin(), m_fingers.end(), [&](const Finger& f) {
                 return f.touchDevice == e.tfinger.touchId && f.sdlFinger == e.tfinger.fingerId;
@@ -165,7 +334,8 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
                 Push(TouchEvent{f.id, TouchPhase::Began, p});
                 return;
             }
-            if (it == m_fingers.end()) return;  // began before a reset
+            if (it == m_fingers.end())
+                return;  // began before a reset
             if (e.type == SDL_FINGERMOTION) {
                 Push(TouchEvent{it->id, TouchPhase::Moved, p});
             } else {
@@ -175,11 +345,13 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
             return;
         }
         case SDL_SENSORUPDATE: {
-            if (!m_accelerometer || e.sensor.which != m_accelerometerId) return;
+            if (!m_accelerometer || e.sensor.which != m_accelerometerId)
+                return;
             Push(TiltEvent{TiltFromSensor(e.sensor.data, m_orientation)});
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -202,12 +374,15 @@ Vector3 SdlInputSource::StandInTilt(int side) {
 }
 
 void SdlInputSource::StandInKey(int sc, bool down) {
-    if (!m_mouseAsTouch || m_accelerometer) return;
+    if (!m_mouseAsTouch || m_accelerometer)
+        return;
     if (sc == SDL_SCANCODE_LEFT) {
-        if (m_standInLeft == down) return;
+        if (m_standInLeft == down)
+            return;
         m_standInLeft = down;
     } else if (sc == SDL_SCANCODE_RIGHT) {
-        if (m_standInRight == down) return;
+        if (m_standInRight == down)
+            return;
         m_standInRight = down;
     } else {
         return;

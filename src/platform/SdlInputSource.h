@@ -16,6 +16,11 @@
 // finger where it is clicked: it stays down there, without moving, until the
 // next right click lifts it.
 //
+// Game controllers go through SDL's controller layer and its mapping
+// database, so any pad it knows reports the standard layout. Pads may come
+// and go while the game runs; the first one connected drives the game, the
+// next one takes over when it goes away.
+//
 // Positions are drawable pixels from the bottom-left, the frame of the GUI
 // and of Camera::ScreenPointToRay; SDL reports the mouse in window
 // coordinates from the top-left, which differ on high-DPI screens.
@@ -27,13 +32,14 @@
 
 union SDL_Event;
 struct _SDL_Sensor;
+struct _SDL_GameController;
 
 namespace pl {
 
 // How the screen is turned against the device's natural (portrait) pose.
 enum class ScreenOrientation { Portrait, Landscape, LandscapeFlipped, PortraitFlipped };
 
-class SdlInputSource : public InputSource {
+class SdlInputSource : public InputSource, public PadRumble {
 public:
     // How far the arrow keys tip the missing device: enough for full tilt steering.
     static constexpr float kStandInTiltDeg = 25.0f;
@@ -50,6 +56,11 @@ public:
     void SetOrientation(ScreenOrientation o) { m_orientation = o; }
     // Opens the first accelerometer SDL knows of; false (quietly) when there is none.
     bool OpenAccelerometer();
+    // Starts listening for game controllers (those already plugged in arrive
+    // as connections); false (quietly) when SDL has no controller support here.
+    bool OpenGamepads();
+    bool hasGamepad() const { return m_pad != nullptr; }
+    void Rumble(float strength, float seconds) override;
 
     void HandleEvent(const SDL_Event& event);
     void Collect(int frame, std::vector<InputEvent>& out) override;
@@ -58,6 +69,10 @@ public:
     void Reset();
 
     static std::optional<KeyCode> KeyFromScancode(int sdlScancode);
+    static std::optional<PadButton> PadButtonFromSdl(int sdlButton);
+    // An SDL axis reading (-32768..32767) in the game's terms: sticks -1..1
+    // with y up, triggers 0..1.
+    static std::optional<PadEvent> PadAxisFromSdl(int sdlAxis, int value);
     // Device acceleration in m/s^2 (SDL's sensor axes) to the game's tilt:
     // units of gravity, x along the screen's width to the right, y up the
     // screen, and -1 on z for a device lying flat, screen up.
@@ -85,12 +100,15 @@ private:
     void Push(InputEvent e) { m_queue.push_back(e); }
     // The arrow keys as tilt, in touch builds without an accelerometer.
     void StandInKey(int sdlScancode, bool down);
+    // Opens the controller at SDL device index `index` as the pad in use.
+    bool OpenPad(int index);
+    void ClosePad();
 
     bool m_mouseAsTouch;
     std::vector<InputEvent> m_queue;
     std::vector<Finger> m_fingers;
     bool m_mouseHeld = false;
-    std::optional<int> m_mouseTouch;  // the touch id the mouse holds
+    std::optional<int> m_mouseTouch;   // the touch id the mouse holds
     std::optional<int> m_pinnedTouch;  // the touch the right button pinned
     Vector2 m_pinnedAt;
     int m_windowW = 1, m_windowH = 1, m_drawableW = 1, m_drawableH = 1;
@@ -100,6 +118,9 @@ private:
     bool m_sensorSubsystem = false;
     bool m_standInLeft = false;
     bool m_standInRight = false;
+    _SDL_GameController* m_pad = nullptr;
+    int32_t m_padId = -1;
+    bool m_padSubsystem = false;
 };
 
 }  // namespace pl

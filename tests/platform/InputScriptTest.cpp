@@ -38,6 +38,9 @@ testing::AssertionResult SameEvent(const InputEvent& a, const InputEvent& b) {
     } else if (auto* p = std::get_if<PointerEvent>(&a)) {
         auto* o = std::get_if<PointerEvent>(&b);
         same = p->kind == o->kind && Same(p->position, o->position);
+    } else if (auto* d = std::get_if<PadEvent>(&a)) {
+        auto* o = std::get_if<PadEvent>(&b);
+        same = d->kind == o->kind && d->control == o->control && Same(d->value, o->value);
     }
     if (same)
         return testing::AssertionSuccess();
@@ -82,6 +85,15 @@ TEST(InputScriptParse, ValidLines) {
         {"11 key down S # brake", 11, KeyEvent{KeyCode::S, true}},
         {"11 key down S#no space before the comment", 11, KeyEvent{KeyCode::S, true}},
         {"12 key up D\r", 12, KeyEvent{KeyCode::D, false}},
+        {"13 pad connected", 13, PadEvent{PadEvent::Kind::Connected, 0, 0}},
+        {"13 pad disconnected", 13, PadEvent{PadEvent::Kind::Disconnected, 0, 0}},
+        {"14 pad button down A", 14, PadEvent{PadEvent::Kind::ButtonDown, static_cast<int>(PadButton::A), 0}},
+        {"14 pad button up DpadRight", 14,
+         PadEvent{PadEvent::Kind::ButtonUp, static_cast<int>(PadButton::DpadRight), 0}},
+        {"15 pad axis LeftX -0.75", 15,
+         PadEvent{PadEvent::Kind::Axis, static_cast<int>(PadAxis::LeftX), -0.75f}},
+        {"15 pad axis TriggerRight 1", 15,
+         PadEvent{PadEvent::Kind::Axis, static_cast<int>(PadAxis::TriggerRight), 1.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -139,6 +151,16 @@ TEST(InputScriptParse, InvalidLinesNameTheLine) {
         {"5 pointer down 0", "missing y"},
         {"5 pointer move 0 0 extra", "extra"},
         {"5 pointer", "missing"},
+        {"5 pad", "missing"},
+        {"5 pad press A", "button, axis"},
+        {"5 pad button hold A", "down or up"},
+        {"5 pad button down Z", "unknown pad button"},
+        {"5 pad button down A B", "extra"},
+        {"5 pad axis Wheel 0", "unknown pad axis"},
+        {"5 pad axis LeftX", "missing"},
+        {"5 pad axis LeftX 1.5", "from -1 to 1"},
+        {"5 pad axis LeftX nan", "finite"},
+        {"5 pad connected now", "extra"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -299,6 +321,13 @@ TEST(InputScriptWrite, RoundTripIsExact) {
     ASSERT_TRUE(script.Add(4, TouchEvent{1, TouchPhase::Began, {1, 2}}));
     ASSERT_TRUE(script.Add(4, TouchEvent{1, TouchPhase::Ended, {1, 2}}));
     ASSERT_TRUE(script.Add(4, PointerEvent{K::Up, {1, 2}}));
+    ASSERT_TRUE(script.Add(5, PadEvent{PadEvent::Kind::Connected, 0, 0}));
+    for (int b = 0; b < kPadButtonCount; ++b)
+        ASSERT_TRUE(
+            script.Add(6, PadEvent{b % 2 ? PadEvent::Kind::ButtonDown : PadEvent::Kind::ButtonUp, b, 0}));
+    for (int a = 0; a < kPadAxisCount; ++a)
+        ASSERT_TRUE(script.Add(7, PadEvent{PadEvent::Kind::Axis, a, a * 0.1f - 0.33333334f}));
+    ASSERT_TRUE(script.Add(8, PadEvent{PadEvent::Kind::Disconnected, 0, 0}));
 
     std::string text = script.Write();
     InputScript back;
@@ -334,6 +363,9 @@ TEST(InputScriptWrite, AddRefusesWhatTheFormatCannotHold) {
     EXPECT_FALSE(script.Add(0, TouchEvent{1, TouchPhase::Began, {nan, 0}}));
     EXPECT_FALSE(script.Add(0, TiltEvent{{0, inf, 0}}));
     EXPECT_FALSE(script.Add(0, PointerEvent{PointerEvent::Kind::Move, {0, -inf}}));
+    EXPECT_FALSE(script.Add(0, PadEvent{PadEvent::Kind::ButtonDown, kPadButtonCount, 0}));
+    EXPECT_FALSE(script.Add(0, PadEvent{PadEvent::Kind::Axis, 0, nan}));
+    EXPECT_FALSE(script.Add(0, PadEvent{PadEvent::Kind::Axis, 0, 1.5f}));
     EXPECT_TRUE(script.empty());
     EXPECT_EQ(script.Write(), "");
 }

@@ -15,6 +15,7 @@
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
+#include "platform/Rigidbody.h"
 #include "rider/RiderScenarioFixture.h"
 #include "rider/TriggerScript.h"
 #include "run/MenuToMap.h"
@@ -213,6 +214,32 @@ TEST_P(GameMap, AnEdgeStandsRoundTheRiderInEveryDirection) {
         const Vector3 from{start.x, start.y - 0.6f, start.z};
         EXPECT_TRUE(pl::Physics::Raycast(game.world, from, dir, hit, reach, rider->GroundMask))
             << "open towards heading " << heading;
+    }
+}
+
+// Out past the edge on any side (flown over a wall, jumped off the quay) the
+// rider is put back at SpawnPos instead of riding the hills or falling forever.
+TEST_P(GameMap, ARiderPastTheEdgeIsPutBackAtSpawnPos) {
+    const pl::Bounds box = MapBounds();
+    const Vector3 spawn = game.world.Find("SpawnPos")->transform().position();
+    const Vector3 mid = box.center();
+    const Vector3 outside[] = {{box.max.x + 4.0f, 3.0f, mid.z},
+                               {box.min.x - 4.0f, 3.0f, mid.z},
+                               {mid.x, 3.0f, box.max.z + 4.0f},
+                               {mid.x, 3.0f, box.min.z - 4.0f}};
+    game.RunFrames(3);
+    for (const Vector3& at : outside) {
+        SCOPED_TRACE(at);
+        rider->transform().SetPosition(at);
+        if (auto* body = rider->transform().gameObject().GetComponent<pl::Rigidbody>())
+            body->SetVelocity(Vector3::zero());
+        bool back = false;
+        for (int i = 0; i < 240 && !back; ++i) {
+            game.RunFrames(1);
+            back = Vector3::Distance(rider->transform().position(), spawn) < 1.5f;
+        }
+        EXPECT_TRUE(back) << "left at " << rider->transform().position();
+        game.RunFrames(90);  // the reset's own sequence
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "content/maps/GameMaps.h"
 #include "platform/Collider.h"
+#include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "rider/CopingScript.h"
 #include "rider/RiderScenarioFixture.h"
@@ -111,7 +112,94 @@ std::string RideLine(int scene, const Line& line) {
     return why.str();
 }
 
+// A coping this long is a vert wall: a vert air taken in its middle at the
+// speed a run-up gives drifts up to 2 (Speed / SkillsVertAir + 1) along it
+// (12 at speed 15) and must come down on ramp. Shorter copings are for fly-outs,
+// grinds and drop-ins.
+constexpr float kVertWallLength = 20.0f;
+constexpr float kVertRunUpSpeed = 13.0f;
+// Walls above this need the top pedalling speed (16) to reach the coping.
+constexpr float kTallVertWall = 3.5f;
+constexpr float kTallRunUpSpeed = 16.0f;
+
+// Rides up the face under `coping` from the flat in front of it, crouched, so
+// the coping starts a vert air; returns "" when the air came down clean.
+std::string VertAirAt(int scene, const std::string& path) {
+    ridertest::RiderWorld game;
+    game.world.LoadSceneNow(scene);
+    PlayerScript& rider = game.Rider();
+    game.RunFrames(70);
+    const size_t slash = path.find('/');
+    pl::GameObject* piece = game.world.Find(path.substr(0, slash));
+    pl::Transform* c = piece ? piece->transform().Find(path.substr(slash + 1)) : nullptr;
+    if (!c)
+        return "no coping";
+    // The foot of the face: the first flat ground out from the lip.
+    const Vector3 lip = c->position(), out = c->forward();
+    Vector3 foot;
+    bool found = false;
+    for (float k = 0.5f; k < 12.0f && !found; k += 0.25f) {
+        pl::RaycastHit hit;
+        const Vector3 at = lip + out * k + Vector3::up() * 2.0f;
+        if (pl::Physics::Raycast(game.world, at, Vector3::down(), hit, 20.0f, rider.GroundMask) &&
+            hit.normal.y > 0.999f && hit.point.y < lip.y - 0.5f) {
+            foot = hit.point;
+            found = true;
+        }
+    }
+    if (!found)
+        return "no flat in front of the face";
+    const Vector3 start = foot + out * 3.0f + Vector3::up() * 0.675f;
+    pl::Transform& root = rider.transform();
+    root.SetPosition(start);
+    root.SetRotation(pl::Quaternion::LookRotation(-out, Vector3::up()));
+    rider.Speed = lip.y - foot.y > kTallVertWall ? kTallRunUpSpeed : kVertRunUpSpeed;
+    game.Key(pl::KeyCode::Space, true);  // crouched: the coping gives a vert air, not a fly-out
+    const int fallsBefore = game.EventCount("fallRequested");
+    bool vert = false, apex = false;
+    int steer = 0;
+    for (int i = 0; i < 300; ++i) {
+        game.RunFrames(1);
+        vert = vert || rider.VertPoint != Vector3::zero();
+        // As a player does: a touch of spin from the apex, so he comes down
+        // within the landing angle, riding away backwards.
+        if (rider.HitVertPoint && !apex) {
+            apex = true;
+            game.Key(pl::KeyCode::RightArrow, true);
+        }
+        if (apex && ++steer == 20)
+            game.Key(pl::KeyCode::RightArrow, false);
+        if (vert && rider.VertPoint == Vector3::zero() && rider.Grounded)
+            break;
+    }
+    game.RunFrames(30);
+    if (!vert)
+        return "no vert air";
+    if (game.EventCount("fallRequested") != fallsBefore)
+        return "crashed coming down";
+    return "";
+}
+
 class GameMapRide : public ::testing::TestWithParam<parkline::GameMap> {};
+
+TEST_P(GameMapRide, EveryVertWallTakesAVertAirThatLandsOnRamp) {
+    std::vector<std::string> walls;
+    {
+        ridertest::RiderWorld game;
+        game.world.LoadSceneNow(GetParam().scene);
+        for (pl::GameObject* o : game.world.SceneObjects()) {
+            auto* coping = o->GetComponent<CopingScript>();
+            auto* box = o->GetComponent<pl::BoxCollider>();
+            if (coping && box && !coping->AmICorner && box->size().x >= kVertWallLength)
+                walls.push_back(PathOf(*o));
+        }
+    }
+    for (const std::string& path : walls) {
+        const std::string fault = VertAirAt(GetParam().scene, path);
+        EXPECT_TRUE(fault.empty()) << path << ": " << fault;
+    }
+    std::cout << "[ vert     ] scene " << GetParam().scene << ": " << walls.size() << " vert walls\n";
+}
 
 TEST_P(GameMapRide, EveryRailLedgeAndCopingCanBeGround) {
     std::vector<Line> lines;

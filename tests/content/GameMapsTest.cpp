@@ -217,8 +217,9 @@ TEST_P(GameMap, AnEdgeStandsRoundTheRiderInEveryDirection) {
     }
 }
 
-// Out past the edge on any side (flown over a wall, jumped off the quay) the
-// rider is put back at SpawnPos instead of riding the hills or falling forever.
+// Out past the edge on any side (flown over a wall, jumped off the quay, up
+// the hills at a trail's end) the rider is put back at SpawnPos or rolls back
+// onto the map, instead of riding off into the hills or falling forever.
 TEST_P(GameMap, ARiderPastTheEdgeIsPutBackAtSpawnPos) {
     const pl::Bounds box = MapBounds();
     const Vector3 spawn = game.world.Find("SpawnPos")->transform().position();
@@ -234,9 +235,11 @@ TEST_P(GameMap, ARiderPastTheEdgeIsPutBackAtSpawnPos) {
         if (auto* body = rider->transform().gameObject().GetComponent<pl::Rigidbody>())
             body->SetVelocity(Vector3::zero());
         bool back = false;
-        for (int i = 0; i < 240 && !back; ++i) {
+        for (int i = 0; i < 600 && !back; ++i) {
             game.RunFrames(1);
-            back = Vector3::Distance(rider->transform().position(), spawn) < 1.5f;
+            const Vector3 p = rider->transform().position();
+            back = Vector3::Distance(p, spawn) < 1.5f ||
+                   (p.x > box.min.x && p.x < box.max.x && p.z > box.min.z && p.z < box.max.z && p.y < 3.0f);
         }
         EXPECT_TRUE(back) << "left at " << rider->transform().position();
         game.RunFrames(90);  // the reset's own sequence

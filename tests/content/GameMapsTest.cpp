@@ -17,6 +17,7 @@
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "rider/RiderScenarioFixture.h"
+#include "rider/SlideObjScript.h"
 #include "rider/TriggerScript.h"
 #include "run/MenuToMap.h"
 
@@ -258,6 +259,48 @@ TEST_P(GameMap, SkateSpotsStandOnGroundWithFiveTricksEach) {
         ASSERT_TRUE(pl::Physics::Raycast(game.world, at, Vector3::down(), hit, 2.0f, rider->GroundMask));
         EXPECT_GT(hit.normal.y, 0.99f) << "a spot on a slope rolls the rider away";
         EXPECT_TRUE(at.x > box.min.x && at.x < box.max.x && at.z > box.min.z && at.z < box.max.z);
+    }
+}
+
+// The walls and fences round a map are named after their side.
+bool IsPerimeter(const std::string& name) {
+    auto ends = [&](const char* side) {
+        const std::string s(side);
+        return name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+    };
+    const bool sided = ends("North") || ends("South") || ends("East") || ends("West");
+    const bool fence = name.find("Wall") != std::string::npos || name.find("Fence") != std::string::npos ||
+                       name.find("Facade") != std::string::npos;
+    return sided && fence;
+}
+
+// A spot puts the rider in front of what its tricks are done on: straight
+// ahead, within a short run-up, stands a ramp or a box (a ray at knee height
+// meets it) or a grind line starts.
+TEST_P(GameMap, EachSkateSpotFacesSomethingToRide) {
+    pl::GameObject* parent = game.world.Find("SKATE-Parent");
+    ASSERT_NE(parent, nullptr);
+    constexpr float kRunUp = 22.0f;
+    for (int i = 0; i < parent->transform().childCount(); ++i) {
+        const pl::Transform* spot = parent->transform().GetChild(i);
+        SCOPED_TRACE(spot->gameObject().name);
+        const Vector3 at = spot->position(), ahead = spot->forward();
+        bool found = false;
+        pl::RaycastHit hit;
+        for (float h : {-0.5f, -0.3f}) {  // the spot is 1 above the floor
+            if (pl::Physics::Raycast(game.world, at + Vector3::up() * h, ahead, hit, kRunUp, rider->GroundMask)) {
+                const std::string name = hit.transform() ? hit.transform()->root().gameObject().name : "";
+                found = found || !IsPerimeter(name);
+            }
+        }
+        for (pl::GameObject* o : game.world.SceneObjects()) {
+            if (found || !o->GetComponent<SlideObjScript>())
+                continue;
+            const Vector3 to = o->transform().position() - at;
+            const Vector3 flat{to.x, 0.0f, to.z};
+            found = flat.magnitude() < kRunUp && Vector3::Angle(flat, ahead) < 20.0f && std::fabs(to.y) < 2.5f;
+        }
+        EXPECT_TRUE(found) << "nothing to ride ahead of " << at;
     }
 }
 

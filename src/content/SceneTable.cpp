@@ -1,6 +1,7 @@
 #include "content/SceneTable.h"
 
 #include "content/RiderLauncher.h"
+#include "content/maps/GameMaps.h"
 #include "content/maps/TestPark.h"
 
 namespace parkline {
@@ -16,6 +17,12 @@ void BuildMenuScene(pl::World&) {
 void RegisterScenes(pl::World& world) {
     world.RegisterScene(0, BuildMenuScene);
     // A map loaded without a run manager gets its rider from the scene builder.
+    for (const GameMap& map : kGameMaps) {
+        const int scene = map.scene;
+        world.RegisterScene(scene, WithRiderAtSpawn([scene](pl::World& w) { BuildGameMapScene(w, scene); }));
+    }
+    world.RegisterScene(kCustomParkScene,
+                        WithRiderAtSpawn([](pl::World& w) { BuildGameMapScene(w, kCustomParkScene); }));
     world.RegisterScene(kTestParkScene, WithRiderAtSpawn(BuildTestParkScene));
 }
 

@@ -132,6 +132,8 @@ TEST(RunLaunch, AnEmptyFirstItemDressesNothing) {
 
 TEST(RunLaunch, ASceneWithoutSpawnPosLeavesTheRunManagerIdle) {
     RunWorld game;
+    // Scene 3 is a map; here it is built empty.
+    game.world.RegisterScene(3, [](pl::World&) {});
     MenuToMap& m = game.LaunchRun(3, 0);
     game.RunFrames(30);
     EXPECT_FALSE(m.RightPlace);

@@ -32,8 +32,9 @@ enum class PieceKind {
     RespawnVolume,
     DropInVolume,
     Marking,
+    Hubba,
 };
-inline constexpr int kPieceKindCount = static_cast<int>(PieceKind::Marking) + 1;
+inline constexpr int kPieceKindCount = static_cast<int>(PieceKind::Hubba) + 1;
 
 // The name a map file uses ("quarterPipe") and the default object name ("QuarterPipe").
 const char* PieceKindKey(PieceKind kind);
@@ -56,7 +57,8 @@ using PieceParams =
                  rampkit::QuarterPipeParams, rampkit::CornerQuarterPipeParams, rampkit::SpineParams,
                  rampkit::DropInDeckParams, rampkit::FunboxParams, rampkit::PyramidParams,
                  rampkit::LedgeParams, rampkit::WallParams, rampkit::StairsParams, rampkit::RailParams,
-                 rampkit::LooseBoxParams, rampkit::ConeParams, VolumeParams, MarkingParams>;
+                 rampkit::LooseBoxParams, rampkit::ConeParams, VolumeParams, MarkingParams,
+                 rampkit::HubbaParams>;
 
 // Per-line designer values written in the map; what is left out keeps the
 // line's own value.
@@ -144,8 +146,18 @@ struct SkateSpotSpec {
     std::array<SkateTrick, kSkateTricksPerSpot> tricks;
 };
 
+// What the menu shows of a map: how it rides and the three lines most worth
+// riding there. The name is the document's own.
+inline constexpr int kBestLineCount = 3;
+inline constexpr size_t kMaxFeelLength = 200;
+struct MapDescription {
+    std::string feel;
+    std::array<std::string, kBestLineCount> bestLines;
+};
+
 struct MapDocument {
     std::string name;
+    std::optional<MapDescription> description;
     pl::Vector3 spawnPosition;
     pl::Vector3 spawnEuler;
     Surroundings surroundings;

@@ -15,6 +15,7 @@
 
 namespace parkline {
 struct PieceSpec;
+struct MapDescription;
 }
 
 namespace parkline::mapjson {
@@ -83,6 +84,7 @@ std::string ShowValue(const Json& v);
 
 // A piece's "params" object (null: every default) for piece.kind, into
 // piece.params (and piece.mass for loose objects).
+bool ReadDescription(const Json& object, const std::string& path, MapDescription& out, Fault& fault);
 bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& piece, Fault& fault);
 
 template <typename E>

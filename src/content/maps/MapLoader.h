@@ -13,6 +13,9 @@
 // {
 //   "format": 1,                      required, this layout
 //   "name": "Test park",              optional text
+//   "description": { "feel": "...",   optional: what the menu says of the map,
+//       "bestLines": [ "...", "...", "..." ] }   a text of up to 200
+//                                     characters and its three best lines
 //   "spawn": { "position": [x, y, z],  required: the object "SpawnPos", where
 //              "euler": [x, y, z] },             the rider starts (euler optional)
 //   "surroundings": { ... },          optional, see SURROUNDINGS
@@ -61,6 +64,8 @@
 //                      railHeight, railShape ("round", "square")  2 or 3 rails
 //   pyramid            topWidth, topLength, height, bankLength
 //   ledge              length, width, height, metalEdges (bool)      2 rails
+//   hubba              length, width, lowHeight, highHeight, metalEdges (bool)
+//                                                     a sloped ledge, 2 rails
 //   wall               length, height, thickness
 //   stairs             width, steps, rise, run, topLength, handrail ("none",
 //                      "left", "right", "both"), railHeight, railInset, railShape

@@ -284,6 +284,12 @@ bool ReadDocument(const Json& doc, MapDocument& map, Fault& fault) {
     if (r.ok() && format != kMapFormat)
         return r.FailKey("format", pl::Str(format, " is not ", kMapFormat));
     r.Text("name", map.name);
+    if (const Json* d = r.Object("description")) {
+        MapDescription description;
+        if (!mapjson::ReadDescription(*d, "description", description, fault))
+            return false;
+        map.description = std::move(description);
+    }
 
     if (const Json* spawn = r.Object("spawn")) {
         Reader q(*spawn, "spawn", fault);

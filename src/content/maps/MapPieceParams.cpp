@@ -36,6 +36,7 @@ constexpr KindInfo kKinds[kPieceKindCount] = {
     {PieceKind::RespawnVolume, "respawnVolume", "RespawnVolume"},
     {PieceKind::DropInVolume, "dropInVolume", "DropInVolume"},
     {PieceKind::Marking, "marking", "Marking"},
+    {PieceKind::Hubba, "hubba", "Hubba"},
 };
 
 const KindInfo& Info(PieceKind kind) {
@@ -100,7 +101,7 @@ bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& pie
             rampkit::GroundParams p;
             r.Float("width", p.width, 0.5f, 2000.0f);
             r.Float("length", p.length, 0.5f, 2000.0f);
-            r.Float("thickness", p.thickness, 0.02f, 5.0f);
+            r.Float("thickness", p.thickness, 0.02f, 12.0f);
             return done(p);
         }
         case PieceKind::Kicker: {
@@ -117,7 +118,7 @@ bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& pie
         }
         case PieceKind::Bank: {
             rampkit::BankParams p;
-            r.Float("width", p.width, 0.3f, 20.0f);
+            r.Float("width", p.width, 0.3f, 40.0f);
             r.Float("height", p.height, 0.1f, 4.0f);
             r.Float("length", p.length, 0.3f, 12.0f);
             r.Float("deckLength", p.deckLength, 0.0f, 6.0f);
@@ -125,7 +126,7 @@ bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& pie
         }
         case PieceKind::QuarterPipe: {
             rampkit::QuarterPipeParams p;
-            r.Float("width", p.width, 0.3f, 20.0f);
+            r.Float("width", p.width, 0.3f, 40.0f);
             r.Float("height", p.height, 0.3f, 7.0f);
             r.Float("radius", p.radius, 0.5f, 6.0f);
             r.Float("deckLength", p.deckLength, 0.3f, 8.0f);
@@ -151,7 +152,7 @@ bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& pie
         }
         case PieceKind::Spine: {
             rampkit::SpineParams p;
-            r.Float("width", p.width, 0.3f, 20.0f);
+            r.Float("width", p.width, 0.3f, 40.0f);
             r.Float("height", p.height, 0.3f, 7.0f);
             r.Float("radius", p.radius, 0.5f, 6.0f);
             r.Float("topWidth", p.topWidth, 0.0f, 0.6f);
@@ -162,7 +163,7 @@ bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& pie
         }
         case PieceKind::DropInDeck: {
             rampkit::DropInDeckParams p;
-            r.Float("width", p.width, 0.3f, 20.0f);
+            r.Float("width", p.width, 0.3f, 40.0f);
             r.Float("height", p.height, 0.5f, 7.0f);
             r.Float("radius", p.radius, 0.5f, 6.0f);
             r.Float("deckLength", p.deckLength, 0.5f, 8.0f);
@@ -199,9 +200,23 @@ bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& pie
             r.Bool("metalEdges", p.metalEdges);
             return done(p);
         }
+        case PieceKind::Hubba: {
+            rampkit::HubbaParams p;
+            r.Float("length", p.length, 0.5f, 30.0f);
+            r.Float("width", p.width, 0.15f, 4.0f);
+            r.Float("lowHeight", p.lowHeight, 0.1f, 2.0f);
+            r.Float("highHeight", p.highHeight, 0.1f, 2.5f);
+            r.Bool("metalEdges", p.metalEdges);
+            if (r.ok() && p.highHeight < p.lowHeight)
+                r.FailKey("highHeight", pl::Str(p.highHeight, " is below lowHeight (", p.lowHeight, ")"));
+            if (r.ok() && p.highHeight > p.lowHeight + p.length)
+                r.FailKey("highHeight", pl::Str(p.highHeight, " is steeper than 45 degrees over length ",
+                                                p.length, " (at most ", p.lowHeight + p.length, ")"));
+            return done(p);
+        }
         case PieceKind::Wall: {
             rampkit::WallParams p;
-            r.Float("length", p.length, 0.5f, 200.0f);
+            r.Float("length", p.length, 0.5f, 400.0f);
             r.Float("height", p.height, 0.3f, 12.0f);
             r.Float("thickness", p.thickness, 0.05f, 3.0f);
             return done(p);
@@ -272,7 +287,7 @@ bool ReadPieceParams(const Json* params, const std::string& path, PieceSpec& pie
         }
         case PieceKind::Marking: {
             MarkingParams p;
-            r.Float("width", p.width, 0.01f, 50.0f);
+            r.Float("width", p.width, 0.01f, 400.0f);
             r.Float("length", p.length, 0.01f, 2000.0f);
             r.Colour("color", p.color);
             return done(p);
@@ -300,7 +315,8 @@ int CopingLineCount(const PieceSpec& piece) {
 int RailLineCount(const PieceSpec& piece) {
     if (auto* p = std::get_if<rampkit::FunboxParams>(&piece.params))
         return p->rail ? 3 : 2;
-    if (std::holds_alternative<rampkit::LedgeParams>(piece.params))
+    if (std::holds_alternative<rampkit::LedgeParams>(piece.params) ||
+        std::holds_alternative<rampkit::HubbaParams>(piece.params))
         return 2;
     if (auto* p = std::get_if<rampkit::StairsParams>(&piece.params)) {
         if (p->handrail == rampkit::HandrailSide::None)
@@ -337,6 +353,8 @@ rampkit::PieceGeometry MakePieceGeometry(const PieceSpec& piece) {
                 return MakePyramid(p);
             else if constexpr (std::is_same_v<P, LedgeParams>)
                 return MakeLedge(p);
+            else if constexpr (std::is_same_v<P, HubbaParams>)
+                return MakeHubba(p);
             else if constexpr (std::is_same_v<P, WallParams>)
                 return MakeWall(p);
             else if constexpr (std::is_same_v<P, StairsParams>)

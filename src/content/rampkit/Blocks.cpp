@@ -48,7 +48,7 @@ void AddPostsAt(MeshBuilder& metal, const RailLine& line, const std::vector<floa
 PieceGeometry MakeGround(const GroundParams& in) {
     const float w = Sane(in.width, 0.5f, 2000.0f, 20.0f);
     const float l = Sane(in.length, 0.5f, 2000.0f, 20.0f);
-    const float t = Sane(in.thickness, 0.02f, 5.0f, 0.2f);
+    const float t = Sane(in.thickness, 0.02f, 12.0f, 0.2f);
     MeshBuilder surface("Ground surface", kSurfaceColor);
     MeshBuilder frame("Ground frame", kFrameColor);
     AxisBox({-w * 0.5f, -t, -l * 0.5f}, {w * 0.5f, 0.0f, l * 0.5f}, frame, frame, surface, frame, frame,
@@ -61,7 +61,7 @@ PieceGeometry MakeGround(const GroundParams& in) {
 }
 
 PieceGeometry MakeWall(const WallParams& in) {
-    const float l = Sane(in.length, 0.5f, 200.0f, 6.0f);
+    const float l = Sane(in.length, 0.5f, 400.0f, 6.0f);
     const float h = Sane(in.height, 0.3f, 12.0f, 2.5f);
     const float t = Sane(in.thickness, 0.05f, 3.0f, 0.3f);
     MeshBuilder surface("Wall surface", kSurfaceColor);
@@ -105,6 +105,38 @@ PieceGeometry MakeLedge(const LedgeParams& in) {
     g.surface = surface.Finish();
     g.frame = frame.Finish();
     g.metal = metal.Finish();
+    return g;
+}
+
+PieceGeometry MakeHubba(const HubbaParams& in) {
+    const float l = Sane(in.length, 0.5f, 30.0f, 3.0f);
+    const float w = Sane(in.width, 0.15f, 4.0f, 0.6f);
+    const float low = Sane(in.lowHeight, 0.1f, 2.0f, 0.35f);
+    // Never below the low end, never steeper than 45 degrees.
+    const float high = Sane(in.highHeight, low, std::min(2.5f, low + l), std::max(low, 1.2f));
+    MeshBuilder surface("Hubba surface", kSurfaceColor);
+    MeshBuilder frame("Hubba frame", kFrameColor);
+    MeshBuilder metal("Hubba metal", kMetalColor);
+    ExtrudeProfile({FlatRun({{0.0f, 0.0f}, {0.0f, low}}, false), FlatRun({{0.0f, low}, {l, high}}, true),
+                    FlatRun({{l, high}, {l, 0.0f}}, false)},
+                   w, surface, frame);
+
+    PieceGeometry g;
+    g.name = "Hubba";
+    // The steel angle is a thin square bar whose top is the edge itself.
+    constexpr float kIron = 0.02f;
+    for (float s : {1.0f, -1.0f}) {
+        const Vector3 a(s * w * 0.5f, low, 0.0f), b(s * w * 0.5f, high, l);
+        RailLine edge = MakeEdgeLine(a, b, {s, 0.0f, 0.0f});
+        if (in.metalEdges) {
+            RailLine bar = MakeRailLine(a, b, RailShape::Square, kIron);
+            AddRailBar(metal, bar);
+        }
+        g.rails.push_back(edge);
+    }
+    g.surface = surface.Finish();
+    g.frame = frame.Finish();
+    g.metal = in.metalEdges ? metal.Finish() : nullptr;
     return g;
 }
 

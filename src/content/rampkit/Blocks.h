@@ -46,6 +46,17 @@ struct WallParams {
     float thickness = 0.3f;
 };
 
+// A ledge whose top slopes along z, from `lowHeight` at its low end (z = 0)
+// up to `highHeight` at z = length: the one set beside a flight of stairs.
+// Both long top edges are grindable.
+struct HubbaParams {
+    float length = 3.0f;  // horizontal, along z
+    float width = 0.6f;   // x
+    float lowHeight = 0.35f;
+    float highHeight = 1.2f;  // at least lowHeight, at most lowHeight + length
+    bool metalEdges = true;
+};
+
 enum class HandrailSide { None, Left, Right, Both };
 
 // Stairs rising towards +z from a first riser on z = 0 to a flat landing,
@@ -72,6 +83,9 @@ PieceGeometry MakePyramid(const PyramidParams& params);
 // Rails: the two long top edges (on the steel edge's outer top corner),
 // rightSideOnly, right pointing out of the ledge.
 PieceGeometry MakeLedge(const LedgeParams& params);
+// Rails: the two long top edges, rightSideOnly with right pointing out of
+// the hubba: the +x edge runs up the slope, the -x edge down it.
+PieceGeometry MakeHubba(const HubbaParams& params);
 PieceGeometry MakeWall(const WallParams& params);
 // Rails: one per handrail, from above the first step's nose to above the
 // landing's nose (start at the bottom, forward up the stairs).

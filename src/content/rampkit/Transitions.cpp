@@ -94,7 +94,7 @@ PieceGeometry MakeKicker(const KickerParams& in) {
 }
 
 PieceGeometry MakeBank(const BankParams& in) {
-    const float width = Sane(in.width, 0.3f, 20.0f, 2.4f);
+    const float width = Sane(in.width, 0.3f, 40.0f, 2.4f);
     const float height = Sane(in.height, 0.1f, 4.0f, 1.0f);
     const float length = Sane(in.length, 0.3f, 12.0f, 2.0f);
     const float deck = Sane(in.deckLength, 0.0f, 6.0f, 0.6f);
@@ -117,7 +117,7 @@ PieceGeometry MakeBank(const BankParams& in) {
 
 PieceGeometry MakeQuarterPipe(const QuarterPipeParams& in) {
     QuarterShape s;
-    s.width = Sane(in.width, 0.3f, 20.0f, 3.0f);
+    s.width = Sane(in.width, 0.3f, 40.0f, 3.0f);
     s.radius = Sane(in.radius, 0.5f, 6.0f, 2.2f);
     s.height = Sane(in.height, 0.3f, s.radius + 1.0f, std::min(1.8f, s.radius + 1.0f));
     s.deck = Sane(in.deckLength, 0.3f, 8.0f, 1.5f);
@@ -130,7 +130,7 @@ PieceGeometry MakeQuarterPipe(const QuarterPipeParams& in) {
 
 PieceGeometry MakeDropInDeck(const DropInDeckParams& in) {
     QuarterShape s;
-    s.width = Sane(in.width, 0.3f, 20.0f, 3.0f);
+    s.width = Sane(in.width, 0.3f, 40.0f, 3.0f);
     s.radius = Sane(in.radius, 0.5f, 6.0f, 2.2f);
     s.height = Sane(in.height, 0.5f, s.radius + 1.0f, std::min(2.0f, s.radius + 1.0f));
     s.deck = Sane(in.deckLength, 0.5f, 8.0f, 2.5f);
@@ -145,7 +145,7 @@ PieceGeometry MakeDropInDeck(const DropInDeckParams& in) {
 }
 
 PieceGeometry MakeSpine(const SpineParams& in) {
-    const float width = Sane(in.width, 0.3f, 20.0f, 3.0f);
+    const float width = Sane(in.width, 0.3f, 40.0f, 3.0f);
     const float radius = Sane(in.radius, 0.5f, 6.0f, 2.0f);
     const float height = Sane(in.height, 0.3f, radius + 1.0f, std::min(1.5f, radius + 1.0f));
     const float copingRadius = Sane(in.copingRadius, 0.015f, 0.08f, 0.03f);

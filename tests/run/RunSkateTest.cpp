@@ -101,7 +101,7 @@ TEST_F(SkateRun, ALandedTrickAdvancesAndOpensTheWindowWithTheRiderStopped) {
 
 TEST_F(SkateRun, NextAfterTheFifthTrickPlacesTheRiderAtTheNextSpot) {
     JumpTo(0, 4);
-    EXPECT_EQ(m->SkateCurrentTrickText, "Tabletop to Superman");
+    EXPECT_EQ(m->SkateCurrentTrickText, "No Footer");
     LandAskedTrick();
     EXPECT_EQ(m->SkateCurrentSpotInt, 1);
     EXPECT_EQ(m->SkateCurrentTrickInt, 0);
@@ -142,13 +142,13 @@ TEST_F(SkateRun, LinesThatReadOtherwiseDoNotMatch) {
 
     // A trick of two labels needs both, in order, on lines of their own.
     JumpTo(1, 3);
-    ASSERT_EQ(m->SkateCurrentTrickText, "Double Peg\r\nBarspin");
-    m->TrickNameReleased("Barspin");
+    ASSERT_EQ(m->SkateCurrentTrickText, "Double Peg\r\nManual");
+    m->TrickNameReleased("Manual");
     m->TrickNameReleased("Double Peg");
     m->AddPoints(400, 2);
     EXPECT_EQ(m->SkateCurrentTrickInt, 3);
     m->TrickNameReleased("Double Peg");
-    m->TrickNameReleased("Barspin");
+    m->TrickNameReleased("Manual");
     m->AddPoints(400, 2);
     EXPECT_EQ(m->SkateCurrentTrickInt, 4);
 }
@@ -229,7 +229,7 @@ TEST_F(SkateRun, TheFifthFallEndsTheGameWithTheTricksLandedSoFar) {
 
 TEST_F(SkateRun, TheTwentiethTrickWinsTheGame) {
     JumpTo(3, 4);
-    ASSERT_EQ(m->SkateCurrentTrickText, "Manual\r\nDouble Peg");
+    ASSERT_EQ(m->SkateCurrentTrickText, "Icepick\r\nManual");
     LandAskedTrick();
     EXPECT_TRUE(m->TimeUp);
     EXPECT_EQ(m->SkateCurrentTrickInt, 5);

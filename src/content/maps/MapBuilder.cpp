@@ -1,5 +1,6 @@
 // Building a checked map document into the active scene.
 #include "content/maps/MapLoader.h"
+#include "content/maps/SkateTrickCheck.h"
 #include "content/maps/Surroundings.h"
 #include "platform/Camera.h"
 #include "run/SKATEScript.h"
@@ -133,6 +134,12 @@ MapBuildResult LoadMap(pl::World& world, const std::filesystem::path& file) {
     if (!parsed.ok()) {
         MapBuildResult result;
         result.error = parsed.error;
+        return result;
+    }
+    // A S-K-A-T-E trick no label can write could never be landed.
+    if (std::string error = CheckSkateTricks(*parsed.map, file.filename().string()); !error.empty()) {
+        MapBuildResult result;
+        result.error = std::move(error);
         return result;
     }
     return BuildMap(world, *parsed.map);

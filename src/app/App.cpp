@@ -9,6 +9,7 @@
 #include "app/WindowFrontEnd.h"
 #include "platform/Log.h"
 #include "platform/PrefsCommand.h"
+#include "save/SaveCommands.h"
 
 namespace parkline {
 
@@ -38,7 +39,12 @@ int RunApp(const std::vector<std::string>& args) {
             std::cout << "parkline " << PARKLINE_VERSION << "\n";
             return 0;
         case AppMode::Prefs:
+            // The array words belong to the saved-state layer, the plain ones to the engine.
+            if (IsPrefsArraysCommand(options.prefsArgs))
+                return RunPrefsArraysCommand(options.prefsArgs, ResolveDataDir(options), std::cout, std::cerr);
             return pl::RunPrefsCommand(options.prefsArgs, ResolveDataDir(options), std::cout, std::cerr);
+        case AppMode::Backup:
+            return RunBackupCommand(options.prefsArgs, std::cout, std::cerr);
         case AppMode::Headless:
             OpenLogFile(ResolveDataDir(options));
             // A picture needs GL: a hidden window draws it, at the fixed frame time.

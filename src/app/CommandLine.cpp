@@ -84,7 +84,9 @@ std::string UsageText() {
            "  parkline --headless --soak MINUTES [--scene N] [--mode M] [--seed S] [--record FILE]\n"
            "  parkline [--headless] --bench [--scene N] [--frames F] [--input FILE] [--size WxH] [--quality Q]\n"
            "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
-           "                 set-string KEY V | delete KEY\n"
+           "                 set-string KEY V | delete KEY | set-int-array KEY 1,2,3 |\n"
+           "                 set-vector3-array KEY x,y,z;x,y,z | get-int-array KEY | get-vector3-array KEY\n"
+           "  parkline backup show FILE | backup write FILE --xp N --board a,b,c,d,e\n"
            "  parkline --help | --version\n";
 }
 
@@ -101,6 +103,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "prefs") {
         o.mode = AppMode::Prefs;
         i = 1;
+    }
+    // The backup file is named on the line: everything after the word is the command's.
+    if (!args.empty() && args[0] == "backup") {
+        o.mode = AppMode::Backup;
+        o.prefsArgs.assign(args.begin() + 1, args.end());
+        r.ok = true;
+        return r;
     }
     bool sawHeadless = false;
     bool sawAtFrame = false;

@@ -8,7 +8,7 @@
 
 namespace parkline {
 
-enum class AppMode { Window, Headless, Prefs, Help, Version };
+enum class AppMode { Window, Headless, Prefs, Backup, Help, Version };
 
 struct AppOptions {
     AppMode mode = AppMode::Window;
@@ -23,7 +23,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> dataDir;
     uint64_t seed = 1;
     bool touch = false;
-    std::vector<std::string> prefsArgs;  // after "prefs"
+    std::vector<std::string> prefsArgs;  // after "prefs" (after "backup" in AppMode::Backup)
 
     // The window (and the hidden one of a headless screenshot).
     int windowWidth = 1280;

@@ -148,8 +148,8 @@ void MenuToMap::InitializeThis() {
 
 void MenuToMap::Fallen() {
     FallenDownTimes += 1;
-    if (GameMode == 1)
-        Pending("Fallen.SkateLetter");
+    if (GameMode == 1 && !TimeUp)
+        SkateLetter();
 }
 
 int MenuToMap::LevelThreshold(int n) {

@@ -15,7 +15,11 @@
 //           him and dresses him.
 //   Update  the Escape key, the clock of the timed run and the time counted
 //           in the other modes; closes a timed run when time is up.
-//   OnGUI   the run's HUD texts (clock and points) and the challenge notice.
+//   OnGUI   every screen of a run, one draw function per screen: the
+//           loading screen, the challenge notice, the S-K-A-T-E letters,
+//           window and results, the XP screen, the timed run's results, the
+//           confirmation, the pause button, the pause menu, the trick and
+//           grind lists and the HUD texts (MenuToMap_Gui.cpp dispatches).
 // The rider reaches it through its object name and calls AddPoints,
 // ChallengeTry (as a sequence the rider owns), TrickNameReleased and
 // Fallen, and reads GameMode and TimeUp. The manager switches the rider's
@@ -23,10 +27,14 @@
 // preference store at once when a result is known (records, challenge
 // levels, XP, finished runs).
 //
+// Designer data (the pictures, the skin) arrives through the designer-set
+// fields; whoever builds the template fills them.
+//
 // Event log: "runStarted" (the rider spawned), "runPaused", "challengeCompleted",
-// "runFinished" (a timed run closed, with its result text), "xpAdded",
-// "levelUp", "runNoted", and "runOpPending" once per operation whose
-// mechanics are not built yet.
+// "runFinished" (a timed or S-K-A-T-E run closed, with its result text),
+// "xpAdded", "levelUp", "runNoted", "runLeft", "respawnSet", "respawnUsed",
+// "skateTrickLanded", "skateLineMissed", "skateLetter", and "runOpPending"
+// once per operation whose mechanics are not built yet.
 #include <array>
 #include <set>
 #include <string>
@@ -44,6 +52,10 @@
 
 class SoundScript;
 class PlayerScript;
+class SkateParentScript;
+namespace pl {
+class Gui;
+}
 
 class MenuToMap : public pl::Behaviour, public RunReports {
     PL_COMPONENT(MenuToMap)
@@ -151,8 +163,9 @@ public:
     virtual void SkateRecord();
     // The rider fell off into a rag doll.
     void Fallen() override;
+    // Opens the "Trick Landed!" window 0.3 s after a landing.
     virtual pl::Sequence ExpandWindow();
-    virtual pl::Sequence ContractWindow();
+    virtual void ContractWindow();
     // A landed trick line of `val` points and `trickline` trick labels.
     void AddPoints(int val, int trickline) override;
     // Tests the five challenges against one clean landing's measurements.
@@ -173,6 +186,10 @@ public:
 
     // Escape and the pause button: pause on, or pause off.
     virtual void PauseToggle();
+    // The pause menu's "Resume" and the end of a confirmed respawn: the game goes on.
+    void ResumeGame();
+    // "Yes" of the confirmation for the pending QuitTo.
+    void ConfirmQuitTo();
 
     // The text of challenge k at `level` (0-based): "#" replaced by the threshold.
     static std::string ChallengeText(int k, int level);
@@ -188,6 +205,33 @@ public:
     bool RegistersForDump() const override { return true; }
 
 private:
+    // ---- screens (MenuToMap_Gui.cpp, _Pause.cpp, _SkateScreens.cpp) ----
+    void DrawLoadingScreen(pl::Gui& gui);
+    void DrawChallengeNotice(pl::Gui& gui);
+    // True when the S-K-A-T-E results were all there was to draw.
+    bool DrawSkateScreens(pl::Gui& gui);
+    void DrawSkateResults(pl::Gui& gui);
+    void DrawSkateWindow(pl::Gui& gui);
+    // The five letters at `y` (a fraction of H), at `opacity`.
+    void DrawSkateLetters(pl::Gui& gui, float y, float opacity);
+    void DrawTimedResults(pl::Gui& gui);
+    void DrawConfirmation(pl::Gui& gui);
+    void DrawPauseButton(pl::Gui& gui);
+    // False when the trick list was drawn: nothing else is drawn then.
+    bool DrawPauseMenu(pl::Gui& gui);
+    void DrawTrickList(pl::Gui& gui);
+    void DrawHudTexts(pl::Gui& gui, pl::Color savedColor);
+    // Leaves for the main menu (no results are drawn from here on).
+    void LeaveForMenu();
+
+    // ---- S-K-A-T-E (MenuToMap_Skate.cpp) ----
+    SkateParentScript* SkateSpots() const;
+    // The mode-1 branch of AddPoints: the landed line against the asked trick.
+    void SkateLineLanded();
+    // The mode-1 branch of Fallen: a letter, perhaps back to the spot.
+    void SkateLetter();
+    void SkateGameOver();
+
     // Mode 0 with no time left: closes the run once no trick line is open.
     void EndOfTimedRun();
     // The clock text for `TimeLeft`.

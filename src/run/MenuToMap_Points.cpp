@@ -27,7 +27,7 @@ void MenuToMap::AddPoints(int val, int trickline) {
     if (TimeUp)
         return;
     if (GameMode == 1) {
-        Pending("AddPoints.SkateTrick");
+        SkateLineLanded();
         return;
     }
     if (GameMode == 0)

@@ -1,7 +1,10 @@
 // Building a checked map document into the active scene.
 #include "content/maps/MapLoader.h"
+#include "content/maps/SkateTrickCheck.h"
 #include "content/maps/Surroundings.h"
 #include "platform/Camera.h"
+#include "run/SKATEScript.h"
+#include "run/SkateParentScript.h"
 
 namespace parkline {
 
@@ -70,14 +73,19 @@ pl::GameObject* BuildPiece(pl::World& world, const PieceSpec& piece) {
 
 pl::GameObject* BuildSkateParent(pl::World& world, const std::array<SkateSpotSpec, kSkateSpotCount>& spots) {
     pl::GameObject* parent = world.CreateGameObject("SKATE-Parent");
+    auto* parentScript = parent->AddComponent<SkateParentScript>();
+    parentScript->SkateSpots.clear();
     for (const SkateSpotSpec& spot : spots) {
         pl::GameObject* marker = world.CreateGameObject(spot.name, &parent->transform());
         marker->transform().SetPosition(spot.position);
         marker->transform().SetEulerAngles(spot.euler);
+        auto* tricks = marker->AddComponent<SKATEScript>();
+        for (int k = 0; k < kSkateTricksPerSpot; ++k) {
+            const SkateTrick& trick = spot.tricks[static_cast<size_t>(k)];
+            tricks->TrickField(k).assign(trick.begin(), trick.end());
+        }
+        parentScript->SkateSpots.emplace_back(marker);
     }
-    // S-K-A-T-E hook: SkateParentScript goes on `parent` with SkateSpots = the
-    // four markers in order, and SKATEScript on each marker with Trick1 ..
-    // Trick5 = spot.tricks; they arrive with the S-K-A-T-E mode.
     return parent;
 }
 
@@ -126,6 +134,12 @@ MapBuildResult LoadMap(pl::World& world, const std::filesystem::path& file) {
     if (!parsed.ok()) {
         MapBuildResult result;
         result.error = parsed.error;
+        return result;
+    }
+    // A S-K-A-T-E trick no label can write could never be landed.
+    if (std::string error = CheckSkateTricks(*parsed.map, file.filename().string()); !error.empty()) {
+        MapBuildResult result;
+        result.error = std::move(error);
         return result;
     }
     return BuildMap(world, *parsed.map);

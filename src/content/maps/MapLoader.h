@@ -94,7 +94,8 @@
 //   "tricks": [ TRICK x 5 ] }        in play order
 // TRICK: [ "label" ] to [ "label", "label", "label" ]: the trick-label texts
 // one landed line must show, in order; the first is not empty, the others
-// may be "".
+// may be "". LoadMap refuses a map with a trick text no line of labels can
+// write (content/maps/SkateTrickCheck.h), naming file, spot and trick.
 // ============================================================================
 #include <filesystem>
 #include <optional>

@@ -1,0 +1,386 @@
+#include "content/TrickListPictures.h"
+
+#include <cmath>
+
+#include "content/PictureCanvas.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+
+namespace parkline {
+
+namespace {
+
+constexpr int kSpecialStride = 8;
+
+// The same accents as the touch controls: the pad's modifier colours, the flip buttons'.
+constexpr pl::Color kModifierAccent[3] = {
+    {0.55f, 0.86f, 1.0f, 1.0f},
+    {1.0f, 0.62f, 0.20f, 1.0f},
+    {0.84f, 0.48f, 1.0f, 1.0f},
+};
+constexpr pl::Color kFlipAccent{0.36f, 0.92f, 1.0f, 1.0f};
+constexpr pl::Color kManualAccent{0.38f, 1.0f, 0.48f, 1.0f};
+constexpr pl::Color kGrindAccent{0.36f, 0.95f, 0.78f, 1.0f};
+constexpr pl::Color kWallAccent{1.0f, 0.88f, 0.30f, 1.0f};
+
+// Index of the first state whose metadata satisfies `pick`, or -1.
+template <typename Pick>
+int FindState(const TrickTable& table, Pick pick) {
+    for (size_t i = 0; i < table.meta.size() && i < table.TrickNames.size(); ++i)
+        if (pick(table.meta[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+TrickListRow RowFor(const TrickTable& table, int index) {
+    TrickListRow row;
+    if (index < 0)
+        return row;
+    const size_t i = static_cast<size_t>(index);
+    row.name = table.TrickNames[i];
+    row.points = i < table.TrickPoints.size() ? table.TrickPoints[i] : 0;
+    row.held = i < table.IsGrab.size() && table.IsGrab[i];
+    return row;
+}
+
+const char* ModifierWords(int modifier) {
+    switch (modifier) {
+        case 1: return "special upper half + ";
+        case 2: return "special lower half + ";
+        default: return "";
+    }
+}
+
+// How each grind pose is met. The pose numbers are the rider's own (the
+// animation parameter "Slide"); the names come from the table.
+struct PoseWay {
+    int pose;
+    const char* keys;
+    const char* how;
+    float heading;
+};
+constexpr PoseWay kStraight[] = {
+    {1, "", "straight onto the rail", 0.0f},         {5, "Q", "straight, in a Manual", 0.0f},
+    {6, "E", "straight, in a Nose Manual", 0.0f},    {2, "", "straight, riding backwards", 180.0f},
+    {11, "Q", "backwards, in a Manual", 180.0f},     {12, "E", "backwards, in a Nose Manual", 180.0f},
+};
+constexpr PoseWay kAcross[] = {
+    {3, "", "bike across, turned right", 90.0f},
+    {4, "", "bike across, turned left", -90.0f},
+};
+constexpr PoseWay kAngled[] = {
+    {10, "Q", "slight angle, Manual or ledge", 55.0f},
+    {9, "Q", "steep angle, Manual or ledge", 125.0f},
+    {8, "E", "slight angle, Nose Manual", 55.0f},
+    {7, "E", "steep angle, Nose Manual", 125.0f},
+};
+constexpr PoseWay kAngledBack[] = {
+    {16, "Q", "slight angle, Manual or ledge", 235.0f},
+    {15, "Q", "steep angle, Manual or ledge", 305.0f},
+    {14, "E", "slight angle, Nose Manual", 235.0f},
+    {13, "E", "steep angle, Nose Manual", 305.0f},
+};
+
+template <size_t N>
+TrickListSection PoseSection(const TrickTable& table, std::string title, const PoseWay (&ways)[N]) {
+    TrickListSection section{std::move(title), {}};
+    for (const PoseWay& way : ways) {
+        const int index = FindState(table, [&](const TrickMeta& m) { return m.pose == way.pose; });
+        if (index < 0)
+            continue;
+        TrickListRow row = RowFor(table, index);
+        row.keys = way.keys;
+        row.touch = way.how;
+        row.hint = TouchHint::Rail;
+        row.heading = way.heading;
+        row.modifier = way.keys[0] == 'Q' ? 1 : way.keys[0] == 'E' ? 2 : 0;
+        section.rows.push_back(row);
+    }
+    return section;
+}
+
+}  // namespace
+
+std::string PadDirectionName(int direction) {
+    static const char* const kNames[8] = {"up",   "up-left",    "left",  "down-left",
+                                          "down", "down-right", "right", "up-right"};
+    return direction >= 1 && direction <= 8 ? kNames[direction - 1] : "";
+}
+
+std::string TrickInputKeys(int input) {
+    if (input < 1 || input > 3 * kSpecialStride)
+        return {};
+    const int digit = (input - 1) % kSpecialStride + 1;
+    const int modifier = (input - 1) / kSpecialStride;
+    const char* shift = modifier == 1 ? "LShift " : modifier == 2 ? "RShift " : "";
+    return shift + std::to_string(digit);
+}
+
+std::vector<TrickListSection> TrickListSections(const TrickTable& table) {
+    static const char* const kTitles[3] = {"Trick pad", "Special, upper half  (Left Shift)",
+                                           "Special, lower half  (Right Shift)"};
+    std::vector<TrickListSection> sections;
+    for (int modifier = 0; modifier < 3; ++modifier) {
+        TrickListSection section{kTitles[modifier], {}};
+        for (int direction = 1; direction <= 8; ++direction) {
+            const int input = kSpecialStride * modifier + direction;
+            const int index = FindState(table, [&](const TrickMeta& m) { return m.input == input; });
+            if (index < 0)
+                continue;
+            TrickListRow row = RowFor(table, index);
+            row.keys = TrickInputKeys(input);
+            row.touch.assign(ModifierWords(modifier));
+            row.touch.append("pad ");
+            row.touch.append(PadDirectionName(direction));
+            row.hint = TouchHint::Pad;
+            row.direction = direction;
+            row.modifier = modifier;
+            section.rows.push_back(row);
+        }
+        sections.push_back(section);
+    }
+
+    TrickListSection more{"Flips and manuals", {}};
+    // A flip is not a state of the table: it writes "Flip" before the trick names.
+    for (int back = 0; back < 2; ++back) {
+        TrickListRow row;
+        row.name = back ? "Back Flip" : "Front Flip";
+        row.keys.assign(1, back ? 'H' : 'Y');
+        row.touch = back ? "back flip button, in the air" : "front flip button, in the air";
+        row.points = 250;
+        row.hint = TouchHint::FlipButton;
+        row.direction = back ? 2 : 1;
+        more.rows.push_back(row);
+    }
+    for (int fakie = 0; fakie < 2; ++fakie)
+        for (int kind = 1; kind <= 2; ++kind) {
+            const int index = FindState(
+                table, [&](const TrickMeta& m) { return m.manualKind == kind && m.fakie == (fakie == 1); });
+            if (index < 0)
+                continue;
+            TrickListRow row = RowFor(table, index);
+            row.keys.assign(1, kind == 1 ? 'Q' : 'E');
+            row.touch.assign("manual button, ");
+            row.touch.append(kind == 1 ? "lower half" : "upper half");
+            if (fakie)
+                row.touch.append(", riding backwards");
+            row.hint = TouchHint::ManualButton;
+            row.modifier = kind;
+            more.rows.push_back(row);
+        }
+    sections.push_back(more);
+    return sections;
+}
+
+std::vector<TrickListSection> GrindListSections(const TrickTable& table) {
+    std::vector<TrickListSection> sections;
+    sections.push_back(PoseSection(table, "Straight on", kStraight));
+    sections.push_back(PoseSection(table, "Across the rail", kAcross));
+    TrickListSection walls{"Wall rides", {}};
+    for (int fakie = 0; fakie < 2; ++fakie) {
+        const int index = FindState(table, [&](const TrickMeta& m) { return m.wallRide == (fakie ? 2 : 1); });
+        if (index < 0)
+            continue;
+        TrickListRow row = RowFor(table, index);
+        row.touch = fakie ? "jump into a wall, riding backwards" : "jump into a wall, along it";
+        row.hint = TouchHint::Wall;
+        row.heading = fakie ? 180.0f : 0.0f;
+        walls.rows.push_back(row);
+    }
+    sections.push_back(walls);
+    sections.push_back(PoseSection(table, "At an angle", kAngled));
+    sections.push_back(PoseSection(table, "At an angle, riding backwards", kAngledBack));
+    return sections;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kWidth = 2048;
+constexpr int kHeight = 1024;
+constexpr float kColumnWidth = 920.0f;
+constexpr float kColumnX[2] = {74.0f, 1054.0f};
+constexpr float kTop = 160.0f;
+constexpr float kHeaderHeight = 56.0f;
+constexpr float kRowHeight = 44.0f;
+
+const pl::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+const pl::Color kMuted{0.72f, 0.76f, 0.84f, 1.0f};
+const pl::Color kCapFace{1.0f, 1.0f, 1.0f, 0.13f};
+const pl::Color kCapRim{1.0f, 1.0f, 1.0f, 0.35f};
+
+pl::Color WithAlpha(pl::Color c, float a) {
+    c.a = a;
+    return c;
+}
+
+pl::Color AccentOf(const TrickListRow& row) {
+    switch (row.hint) {
+        case TouchHint::Pad: return kModifierAccent[row.modifier >= 0 && row.modifier < 3 ? row.modifier : 0];
+        case TouchHint::FlipButton: return kFlipAccent;
+        case TouchHint::ManualButton: return kManualAccent;
+        case TouchHint::Rail: return kGrindAccent;
+        case TouchHint::Wall: return kWallAccent;
+    }
+    return kText;
+}
+
+// Screen angle (degrees clockwise from +x, y down) of pad direction d.
+float PadAngle(int d) {
+    static const float kAngles[8] = {270.0f, 225.0f, 180.0f, 135.0f, 90.0f, 45.0f, 0.0f, 315.0f};
+    return d >= 1 && d <= 8 ? kAngles[d - 1] : 0.0f;
+}
+
+pl::Vector2 Along(pl::Vector2 c, float angleDeg, float length) {
+    const float a = angleDeg * 3.14159265f / 180.0f;
+    return {c.x + std::cos(a) * length, c.y + std::sin(a) * length};
+}
+
+void Arrow(PictureCanvas& canvas, pl::Vector2 from, float angle, float length, float width, pl::Color colour) {
+    const pl::Vector2 tip = Along(from, angle, length);
+    const pl::Vector2 neck = Along(from, angle, length - width * 2.2f);
+    canvas.Segment(from, neck, width, colour);
+    canvas.Triangle(tip, Along(neck, angle + 90.0f, width * 1.6f), Along(neck, angle - 90.0f, width * 1.6f), colour);
+}
+
+void DrawIcon(PictureCanvas& canvas, const TrickListRow& row, pl::Vector2 c) {
+    const float r = 17.0f;
+    const pl::Color accent = AccentOf(row);
+    switch (row.hint) {
+        case TouchHint::Pad: {
+            canvas.FillCircle(c, r, {0.0f, 0.0f, 0.0f, 0.35f});
+            canvas.Ring(c, r, 2.5f, WithAlpha(accent, 0.9f));
+            canvas.FillCircle(c, 3.5f, WithAlpha(kText, 0.5f));
+            canvas.FillCircle(Along(c, PadAngle(row.direction), r * 0.62f), 5.5f, accent);
+            break;
+        }
+        case TouchHint::FlipButton: {
+            canvas.FillCircle(c, r, {0.0f, 0.0f, 0.0f, 0.35f});
+            canvas.Ring(c, r, 2.5f, WithAlpha(accent, 0.9f));
+            // Round the arrow goes: over the top forwards, under the bottom backwards.
+            const bool back = row.direction == 2;
+            for (int k = 0; k < 10; ++k) {
+                const float a0 = (back ? 200.0f : 160.0f) + (back ? 1.0f : -1.0f) * k * 22.0f;
+                const float a1 = a0 + (back ? 22.0f : -22.0f);
+                canvas.Segment(Along(c, a0, 9.0f), Along(c, a1, 9.0f), 3.0f, accent);
+            }
+            break;
+        }
+        case TouchHint::ManualButton: {
+            canvas.FillCircle(c, r, {0.0f, 0.0f, 0.0f, 0.35f});
+            canvas.Ring(c, r, 2.5f, WithAlpha(accent, 0.9f));
+            const float y = row.modifier == 1 ? c.y + 6.0f : c.y - 6.0f;
+            canvas.FillRoundRect({c.x - 10.0f, y - 5.0f, 20.0f, 10.0f}, 4.0f, accent);
+            break;
+        }
+        case TouchHint::Rail: {
+            // Seen from above: the rail across, travel to the right, the bike's heading as an arrow.
+            canvas.Segment({c.x - 20.0f, c.y}, {c.x + 20.0f, c.y}, 4.0f, WithAlpha(kMuted, 0.9f));
+            Arrow(canvas, Along(c, row.heading + 180.0f, 11.0f), row.heading, 22.0f, 4.0f, accent);
+            break;
+        }
+        case TouchHint::Wall: {
+            canvas.FillRoundRect({c.x - 20.0f, c.y - 14.0f, 6.0f, 28.0f}, 2.0f, WithAlpha(kMuted, 0.9f));
+            Arrow(canvas, {c.x + (row.heading > 90.0f ? 16.0f : -8.0f), c.y}, row.heading, 24.0f, 4.0f, accent);
+            break;
+        }
+    }
+}
+
+void DrawRow(PictureCanvas& canvas, const TrickListRow& row, float x, float top, bool withPoints) {
+    const float mid = top + kRowHeight * 0.5f;
+    const float em = 30.0f;
+    const float baseline = mid + canvas.CapHeight(em) * 0.5f;
+    DrawIcon(canvas, row, {x + 22.0f, mid});
+
+    if (!row.keys.empty()) {
+        const pl::Rect cap{x + 54.0f, mid - 17.0f, 150.0f, 34.0f};
+        canvas.FillRoundRect(cap, 8.0f, kCapFace);
+        canvas.StrokeRoundRect(cap, 8.0f, 1.5f, kCapRim);
+        const float kem = 24.0f;
+        const float w = canvas.TextWidth(row.keys, kem, FontWeight::Bold);
+        canvas.Text(row.keys, cap.x + (cap.width - w) * 0.5f, mid + canvas.CapHeight(kem) * 0.5f, kem, kText,
+                    FontWeight::Bold);
+    }
+    canvas.Text(row.name, x + 222.0f, baseline, em, kText);
+
+    const float right = x + kColumnWidth - 8.0f;
+    if (withPoints) {
+        const std::string points = pl::Str(row.points);
+        const float pem = 26.0f;
+        const float pw = canvas.TextWidth(points, pem, FontWeight::Bold);
+        canvas.Text(points, right - pw, baseline, pem, WithAlpha(AccentOf(row), 0.95f), FontWeight::Bold);
+        if (row.held) {
+            const float hw = canvas.TextWidth("held ", 22.0f);
+            canvas.Text("held ", right - pw - hw - 4.0f, baseline, 22.0f, kMuted);
+        }
+    } else {
+        const float tem = 24.0f;
+        const float tw = canvas.TextWidth(row.touch, tem);
+        canvas.Text(row.touch, right - tw, baseline, tem, kMuted);
+    }
+    // A faint rule between rows keeps a long line readable across.
+    canvas.FillRoundRect({x + 54.0f, top + kRowHeight - 1.0f, kColumnWidth - 62.0f, 1.0f}, 0.0f,
+                         {1.0f, 1.0f, 1.0f, 0.06f});
+}
+
+float DrawSection(PictureCanvas& canvas, const TrickListSection& section, float x, float top, bool withPoints) {
+    const pl::Color accent = section.rows.empty() ? kText : AccentOf(section.rows.front());
+    canvas.FillRoundRect({x, top + 16.0f, 8.0f, 30.0f}, 3.0f, accent);
+    canvas.Text(section.title, x + 22.0f, top + 42.0f, 30.0f, accent, FontWeight::Bold);
+    float y = top + kHeaderHeight;
+    for (const TrickListRow& row : section.rows) {
+        DrawRow(canvas, row, x, y, withPoints);
+        y += kRowHeight;
+    }
+    return y + 8.0f;
+}
+
+pl::TexturePtr PaintList(const std::string& name, const std::string& title, const std::string& legend,
+                         const std::vector<TrickListSection>& sections, size_t firstOfRightColumn, bool withPoints) {
+    PictureCanvas canvas(kWidth, kHeight);
+    const pl::Rect panel{6.0f, 6.0f, kWidth - 12.0f, kHeight - 12.0f};
+    canvas.FillRoundRect(panel, 40.0f, {0.11f, 0.14f, 0.20f, 0.97f}, {0.05f, 0.06f, 0.09f, 0.97f});
+    canvas.StrokeRoundRect(panel, 40.0f, 3.0f, {1.0f, 1.0f, 1.0f, 0.16f});
+    canvas.Text(title, 74.0f, 112.0f, 64.0f, kText, FontWeight::Bold);
+    const float lw = canvas.TextWidth(legend, 28.0f);
+    canvas.Text(legend, kWidth - 74.0f - lw, 106.0f, 28.0f, kMuted);
+    canvas.FillRoundRect({74.0f, 140.0f, kWidth - 148.0f, 3.0f}, 1.5f, {1.0f, 0.62f, 0.20f, 0.85f});
+    // The two columns, with a quiet divider between them.
+    canvas.FillRoundRect({kWidth * 0.5f - 1.0f, kTop + 10.0f, 2.0f, kHeight - kTop - 50.0f}, 1.0f,
+                         {1.0f, 1.0f, 1.0f, 0.08f});
+    float y[2] = {kTop, kTop};
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const int col = i < firstOfRightColumn ? 0 : 1;
+        y[col] = DrawSection(canvas, sections[i], kColumnX[col], y[col], withPoints);
+    }
+    return canvas.ToTexture(name);
+}
+
+}  // namespace
+
+TrickListPictures PaintTrickListPictures(const TrickTable& table) {
+    TrickListPictures pictures;
+    pictures.trickList = PaintList("TrickList", "TRICK LIST", "keys   \xC2\xB7   touch pad   \xC2\xB7   points",
+                                   TrickListSections(table), 2, true);
+    pictures.grindList = PaintList("GrindList", "GRIND LIST", "land on a rail, ledge or coping in line with it",
+                                   GrindListSections(table), 3, false);
+    return pictures;
+}
+
+const TrickListPictures& SharedTrickListPictures() {
+    static const TrickListPictures pictures = [] {
+        TrickTableLoadResult loaded = LoadCheckedTrickTable();
+        if (!loaded.ok()) {
+            pl::Log::Error("the trick lists have no trick table to show: " + loaded.error);
+            return PaintTrickListPictures(TrickTable{});
+        }
+        return PaintTrickListPictures(*loaded.table);
+    }();
+    return pictures;
+}
+
+}  // namespace parkline

@@ -271,6 +271,33 @@ struct PrefsStore::Impl {
         return {};
     }
 
+    int PrepareStatements() {
+        for (auto [sql, stmt] :
+             {std::pair{kGetSql, &get}, std::pair{kPutSql, &put}, std::pair{kDeleteSql, &del},
+              std::pair{kDeleteAllSql, &delAll}, std::pair{kListSql, &list}}) {
+            int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // WAL, with every commit synced: a kill mid-write loses nothing acknowledged.
+    OpenError UseWal(OpenMode mode) {
+        std::string journal;
+        int rc = RunText("PRAGMA journal_mode = WAL", &journal);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        // Without WAL a kill mid-write relies on a journal this folder may not
+        // hold; such a store is only read.
+        if (mode != OpenMode::Memory && journal != "wal")
+            return {OpenKind::Failed, pl::Str("cannot switch it to WAL (journal mode stays \"", journal, "\")")};
+        rc = Exec("PRAGMA synchronous = FULL");
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        return {};
+    }
+
     // Opens `file` and makes it ready for use. ReadOnly takes a "file:" URI.
     OpenError Open(const std::string& file, OpenMode mode) {
         int flags = SQLITE_OPEN_READWRITE;
@@ -284,61 +311,52 @@ struct PrefsStore::Impl {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-        if (mode != OpenMode::ReadOnly) {
-            // The first statement is the first read of the file: this is where
-            // a file that is not a database shows.
-            std::string journal;
-            rc = RunText("PRAGMA journal_mode = WAL", &journal);
-            if (rc != SQLITE_OK)
-                return Fail(rc);
-            // Without WAL a kill mid-write relies on a journal this folder may
-            // not hold; such a store is only read.
-            if (mode != OpenMode::Memory && journal != "wal")
-                return {OpenKind::Failed, pl::Str("cannot switch it to WAL (journal mode stays \"", journal, "\")")};
-            rc = Exec("PRAGMA synchronous = FULL");
-            if (rc != SQLITE_OK)
-                return Fail(rc);
+        if (mode == OpenMode::Create || mode == OpenMode::Memory) {
+            OpenError error = UseWal(mode);
+            if (!error.ok())
+                return error;
+            rc = CreateSchema();
+            if (rc == SQLITE_OK)
+                rc = PrepareStatements();
+            return rc == SQLITE_OK ? OpenError{} : Fail(rc);
         }
 
+        // The first read of the file: this is where a file that is not a
+        // database, or a damaged one, shows.
         std::string report;
         rc = IntegrityReport(report);
         if (rc != SQLITE_OK)
             return Fail(rc);
         if (report != "ok")
             return {OpenKind::Corrupt, "integrity check: " + report};
-
-        if (mode == OpenMode::Create || mode == OpenMode::Memory) {
-            rc = CreateSchema();
-            if (rc != SQLITE_OK)
+        // Nothing is changed in a file until it is known to be ours: even
+        // switching the journal mode rewrites a database's header.
+        OpenError owner = CheckOwnership(file);
+        if (!owner.ok())
+            return owner;
+        rc = PrepareStatements();
+        if (rc != SQLITE_OK) {
+            const int primary = rc & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
                 return Fail(rc);
-        } else {
-            OpenError owner = CheckOwnership(file);
-            if (!owner.ok())
-                return owner;
+            return {OpenKind::NotOurs, "its prefs table is not ours: " + ErrorText()};
         }
+        if (mode == OpenMode::ReadOnly)
+            return {};
 
-        for (auto [sql, stmt] :
-             {std::pair{kGetSql, &get}, std::pair{kPutSql, &put}, std::pair{kDeleteSql, &del},
-              std::pair{kDeleteAllSql, &delAll}, std::pair{kListSql, &list}}) {
-            rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-            if (rc != SQLITE_OK) {
-                bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-                return {busy ? OpenKind::Failed : OpenKind::NotOurs, "its prefs table is not ours: " + ErrorText()};
-            }
-        }
-
+        OpenError error = UseWal(mode);
+        if (!error.ok())
+            return error;
         // Taking the write lock shows what a read does not: side files that
         // cannot be written (a read-only -shm) make every later write fail.
-        if (mode == OpenMode::ReadWrite) {
-            rc = Exec("BEGIN IMMEDIATE");
-            if (rc == SQLITE_OK)
-                rc = Exec("COMMIT");
-            const int primary = rc & 0xff;
-            if (rc != SQLITE_OK && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
-                OpenError error = Fail(rc);
-                error.kind = OpenKind::Failed;
-                return error;
-            }
+        rc = Exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK)
+            rc = Exec("COMMIT");
+        const int primary = rc & 0xff;
+        if (rc != SQLITE_OK && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+            error = Fail(rc);
+            error.kind = OpenKind::Failed;
+            return error;
         }
         return {};
     }

@@ -491,6 +491,15 @@ TEST_F(PrefsCommandTest, ErrorsGiveExitCodesAndWriteNothing) {
         {{"set-float", "Keep", "1.5x"}, 2, false},
         {{"set-float", "Keep", "1e39"}, 2, false},
         {{"set-float", "Keep", ""}, 2, false},
+        // The game would apply them: a camera at NaN shows only sky.
+        {{"set-float", "Keep", "nan"}, 2, false},
+        {{"set-float", "Keep", "-nan"}, 2, false},
+        {{"set-float", "Keep", "inf"}, 2, false},
+        {{"set-float", "Keep", "-infinity"}, 2, false},
+        // A replay could not name the key.
+        {{"set-int", "", "1"}, 2, false},
+        {{"set-float", "", "1"}, 2, false},
+        {{"set-string", "", "x"}, 2, false},
         {{"set-string", "Keep"}, 2, true},
         {{"delete"}, 2, true},
         {{"get", "Missing"}, 1, false},
@@ -509,6 +518,28 @@ TEST_F(PrefsCommandTest, ErrorsGiveExitCodesAndWriteNothing) {
         }
     }
     EXPECT_EQ(Run({"list"}).out, "Keep\tint\t5\n");
+}
+
+// A store that cannot be read is not an empty profile: list must fail with
+// the reason rather than print nothing and succeed.
+TEST_F(PrefsCommandTest, UnreadableStoreIsNotListedAsEmpty) {
+    fs::path plainFile = m_dir.path() / "plain-file";
+    std::ofstream(plainFile) << "x";
+    auto r = RunCommand(plainFile, {"list"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
+
+    // A store that exists in a folder this user may not look into.
+    fs::path closed = m_dir.path() / "closed";
+    ASSERT_EQ(RunCommand(closed, {"set-int", "K", "4"}).code, 0);
+    fs::permissions(closed, fs::perms::none);
+    if (::geteuid() != 0) {
+        auto listed = RunCommand(closed, {"list"});
+        EXPECT_EQ(listed.code, 1);
+        EXPECT_NE(listed.err.find("Permission denied"), std::string::npos) << listed.err;
+        EXPECT_EQ(listed.out, "");
+    }
+    fs::permissions(closed, fs::perms::owner_all);
 }
 
 TEST_F(PrefsCommandTest, ReadingAnAbsentStoreCreatesNothing) {

@@ -13,6 +13,7 @@
 #include "platform/Gui.h"
 #include "platform/Log.h"
 #include "run/MenuToMap.h"
+#include "save/FloatPref.h"
 #include "save/PrefKeys.h"
 
 namespace parkline {
@@ -149,7 +150,7 @@ void FillRunHandOff(MenuToMap& manager, const pl::PrefsStore* prefs, int scene, 
     manager.ChallengeBoard.assign(MenuToMap::kChallengeCount, 0);
     for (int k = 0; k < MenuToMap::kChallengeCount; ++k)
         manager.ChallengeBoard[static_cast<size_t>(k)] =
-            prefs ? static_cast<int>(prefs->GetFloat(PrefKeys::Chal(k))) : 0;
+            prefs ? static_cast<int>(ReadFloatPref(*prefs, PrefKeys::Chal(k))) : 0;
 
     manager.GameMode = scene == MenuToMap::LastLevel ? 2 : gameMode;
 

@@ -1,6 +1,8 @@
 // PlayerScript: its fields, the start sequence, the skill-derived values,
 // the animation-state tests and the sound hook.
 #include "rider/PlayerScript.h"
+
+#include "save/FloatPref.h"
 #include "run/MenuToMap.h"
 
 #include "camera/SmoothFollow.h"
@@ -11,6 +13,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "rider/SoundScript.h"
+#include "save/FloatPref.h"
 #include "save/PrefKeys.h"
 
 namespace {
@@ -190,7 +193,7 @@ int PlayerScript::PrefInt(const std::string& key) const {
 
 float PlayerScript::PrefFloat(const std::string& key) const {
     const pl::PrefsStore* prefs = world().prefs();
-    return prefs ? prefs->GetFloat(key) : 0.0f;
+    return prefs ? ReadFloatPref(*prefs, key) : 0.0f;
 }
 
 void PlayerScript::HideBalanceMeter() {

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "AppProcess.h"
 #include "platform/Log.h"
@@ -88,6 +92,50 @@ TEST_F(ProfileEnvironmentTest, FolderThatCannotBeReadIsNotAnEmptyProfile) {
     fs::permissions(dir / "data", fs::perms::owner_all);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A profile edited from outside (or written before set-float refused them)
+// may hold NaN or absurd camera settings: the camera must still follow the
+// rider, from the defaults, instead of sitting at NaN showing only sky.
+TEST_F(ProfileEnvironmentTest, UnusableCameraSettingsFallBackToDefaults) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float distance, height, damping;
+    };
+    const Case cases[] = {
+        {"NaN distance", kNaN, 0.96f, 3.0f},
+        {"infinite height", 2.9f, std::numeric_limits<float>::infinity(), 3.0f},
+        {"absurd damping", 2.9f, 0.96f, 3.0e7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        {
+            auto store = pl::PrefsStore::Open(dir / "data");
+            ASSERT_NE(store, nullptr);
+            ASSERT_TRUE(store->SetFloat("CamDistance", c.distance));
+            ASSERT_TRUE(store->SetFloat("CamHeight", c.height));
+            ASSERT_TRUE(store->SetFloat("CamDamping", c.damping));
+        }
+        auto r = Run("--headless --scene 100 --frames 30" + Data() + " --dump " + Path("dump.json"));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("which no setting can be; reading it as missing"), std::string::npos) << r.output;
+        const auto dump = nlohmann::json::parse(Read("dump.json"), nullptr, false);
+        ASSERT_FALSE(dump.is_discarded());
+        const auto& follow = dump["objects"]["Main Camera"]["SmoothFollow"];
+        for (const char* field : {"distance", "height", "heightDamping", "rotationDamping"}) {
+            ASSERT_TRUE(follow[field].is_number()) << field << ": " << follow[field];
+            const double v = follow[field].get<double>();
+            EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1.0e6) << field << " = " << v;
+        }
+        for (const auto& axis : dump["objects"]["Main Camera"]["position"])
+            EXPECT_TRUE(axis.is_number() && std::isfinite(axis.get<double>())) << axis;
+    }
 }
 
 }  // namespace

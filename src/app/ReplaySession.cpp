@@ -108,7 +108,8 @@ AppOptions OptionsForReplay(const AppOptions& commandLine, const ReplayData& rep
 
 bool ReplayVerifier::AfterFrame(pl::World& world, int framesRun) {
     if (m_divergedAt) return true;
-    if (m_next >= m_replay.hashes.size() || m_replay.hashes[m_next].frame != framesRun) return false;
+    if (m_next >= m_replay.hashes.size() || m_replay.hashes[m_next].frame != framesRun)
+        return framesRun >= m_replay.frames && m_checked == 0;
     const uint64_t got = StateHash(world);
     const uint64_t expected = m_replay.hashes[m_next].value;
     ++m_next;
@@ -124,6 +125,9 @@ std::string ReplayVerifier::Report() const {
     if (m_divergedAt)
         return pl::Str("replay diverges at frame ", *m_divergedAt, ": state hash ", HashText(m_got),
                        ", recorded ", HashText(m_expected));
+    if (m_checked == 0)
+        return m_replay.hashes.empty() ? std::string("replay verifies nothing: it holds no state hash")
+                                       : std::string("replay verifies nothing: no state hash was reached");
     return pl::Str("replay matches: ", m_checked, " state hashes checked");
 }
 

@@ -73,8 +73,12 @@ class ReplayVerifier {
 public:
     explicit ReplayVerifier(const ReplayData& replay) : m_replay(replay) {}
     // After each frame; the first difference is kept and reported (true).
+    // So is, on the last frame, a playback that checked no hash at all: a
+    // verification that checked nothing has not verified anything.
     bool AfterFrame(pl::World& world, int framesRun);
     bool diverged() const { return m_divergedAt.has_value(); }
+    // Every recorded hash was checked and matched, and there was at least one.
+    bool passed() const { return !diverged() && m_checked > 0 && m_next == m_replay.hashes.size(); }
     std::string Report() const;
     int checked() const { return m_checked; }
 

@@ -19,7 +19,10 @@ void RecordingInput::Collect(int frame, std::vector<pl::InputEvent>& out) {
 }
 
 bool ReplayRecording::Open(const std::filesystem::path& file) {
-    m_file.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
+    m_path = file;
+    m_partPath = file;
+    m_partPath += ".part";
+    m_file.open(m_partPath, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!m_file) {
         pl::Log::Warn("replay: cannot write " + file.string());
         return false;
@@ -37,6 +40,14 @@ void ReplayRecording::Start(const AppOptions& options, pl::World& world) {
     header.touch = options.touch;
     if (world.prefs()) header.prefs = world.prefs()->List();
     m_writer->Header(header);
+    m_file.flush();
+    // The open file keeps being written under its new name.
+    std::error_code ec;
+    std::filesystem::rename(m_partPath, m_path, ec);
+    if (ec) {
+        pl::Log::Warn(pl::Str("replay: cannot name the recording ", m_path.string(), ": ", ec.message()));
+        m_file.setstate(std::ios::failbit);
+    }
 }
 
 void ReplayRecording::AfterFrame(pl::World& world, int framesRun) {

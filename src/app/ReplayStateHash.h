@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/RiderLauncher.h"  // kRunManagerObjectName
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace parkline {
 
 inline constexpr const char* kRiderObjectName = "PlayerPfb(Clone)";
-inline constexpr const char* kRunManagerObjectName = "MenuToMapPfb(Clone)";
 
 uint64_t StateHash(pl::World& world);
 

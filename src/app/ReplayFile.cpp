@@ -351,7 +351,15 @@ ReplayLoadResult ParseReplay(std::string_view text, ReplayData& out) {
         result.error = "line 1: not a replay file (it must start with \"parkline-replay 1\")";
         return result;
     }
-    if (!parser.sawFrames) parser.data.frames = parser.lastFrameNamed + 1;
+    if (!parser.sawFrames) {
+        parser.data.frames = parser.lastFrameNamed + 1;
+        const auto& hashes = parser.data.hashes;
+        if (!hashes.empty() && parser.data.frames > hashes.back().frame + kHashInterval) {
+            result.error = pl::Str("line ", lineNumber, ": the recording names frame ", parser.lastFrameNamed,
+                                   ", far beyond the last state hash (after frame ", hashes.back().frame, ")");
+            return result;
+        }
+    }
     out = std::move(parser.data);
     result.ok = true;
     return result;

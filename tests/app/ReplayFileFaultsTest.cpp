@@ -157,6 +157,7 @@ TEST(ReplayFileFaults, RefusesWhatCannotBeHonouredOrChecked) {
         {Header() + "hash 0 0000000000000001\nhash 60 0000000000000002\n", "at least 1"},
         {Header() + "hash 60 0000000000000001\nframes 100000\n", "far beyond the last state hash"},
         {Header() + "hash 60 0000000000000001\nframes 121\n", "far beyond the last state hash"},
+        {Header() + "hash 60 0000000000000001\ninput 5000 key down Space\n", "far beyond the last state hash"},
     };
     for (const Case& c : cases) {
         ReplayData data;

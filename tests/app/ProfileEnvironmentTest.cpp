@@ -44,11 +44,14 @@ TEST_F(ProfileEnvironmentTest, TooFewDescriptorsLeaveAHealthyProfileInPlace) {
         ASSERT_NE(store, nullptr);
         for (int i = 0; i < 300; ++i) ASSERT_TRUE(store->SetInt(pl::Str("K", i), i));
     }
-    for (int limit : {4, 5, 6, 8}) {
+    for (int limit : {4, 5, 6, 8, 12}) {
         SCOPED_TRACE(limit);
         auto r = Run("--version >/dev/null; sh -c 'ulimit -n " + std::to_string(limit) + "; exec " + Parkline() +
                      " prefs" + Data() + " list'");
-        if (r.exitCode == 0) {
+        // With the fewest descriptors the program may not even load its libraries.
+        const bool started = r.output.find("error while loading shared libraries") == std::string::npos;
+        if (!started) {
+        } else if (r.exitCode == 0) {
             EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 300) << r.output.substr(0, 400);
         } else {
             EXPECT_EQ(r.exitCode, 1);

@@ -14,10 +14,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     parkline::ReplayData replay;
     const parkline::ReplayLoadResult result = parkline::ParseReplay(text, replay);
+    // What is said about a file quotes little of it, and no control bytes.
+    auto safe = [](const std::string& line) {
+        if (line.size() > 300) return false;
+        for (unsigned char c : line)
+            if (c < 0x20 || c >= 0x7f) return false;
+        return true;
+    };
+    for (const std::string& note : result.notes) FUZZ_CHECK(safe(note));
     if (!result.ok) {
         FUZZ_CHECK(!result.error.empty());
+        FUZZ_CHECK(safe(result.error));
         return 0;
     }
+    // Nothing a replay holds lets --verify pass unchecked: hashes name frames
+    // that run, and the count stays within a hash interval of the last one.
+    for (const auto& h : replay.hashes) FUZZ_CHECK(h.frame >= 1 && h.frame <= replay.frames);
+    for (const auto& [frame, dt] : replay.frameTimes)
+        FUZZ_CHECK(dt >= parkline::kMinFrameTime && dt <= parkline::kMaxFrameTime);
+    // Rewriting a shortened copy would cut its hashes; long ones stop here.
+    if (replay.frames > 2000) return 0;
     // What is accepted writes back, frame by frame, into a file that reads
     // the same: header, frame times, screens, resets, input and hashes.
     std::ostringstream out;
@@ -25,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writer.Header(replay.header);
     std::vector<pl::InputEvent> events;
     size_t nextHash = 0;
-    const int last = std::min(replay.frames, 2000);
+    const int last = replay.frames;
     for (int f = 0; f < last; ++f) {
         const auto screen = replay.Screen(f).value_or(std::pair{1280.0f, 720.0f});
         writer.BeginFrame(f, replay.FrameTime(f), screen.first, screen.second);
@@ -48,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(again.header.gameMode == replay.header.gameMode);
     FUZZ_CHECK(again.header.seed == replay.header.seed);
     FUZZ_CHECK(again.header.prefs.size() == replay.header.prefs.size());
+    for (size_t i = 0; i < replay.header.prefs.size(); ++i) FUZZ_CHECK(again.header.prefs[i].key == replay.header.prefs[i].key);
     FUZZ_CHECK(again.frames == last);
     for (int f = 0; f < last; ++f)
         FUZZ_CHECK(again.FrameTime(f) == replay.FrameTime(f) ||

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
+#include "app/ReplayFile.h"
+
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,22 +12,22 @@ namespace parkline {
 
 namespace {
 
+// The whole text must be the number, in plain decimal: no blanks around it,
+// no "+", no hexadecimal, no "nan" or "inf". from_chars ignores the locale.
 bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) return false;
     out = v;
     return true;
 }
 
 bool ParseFloat(const std::string& text, float lo, float hi, float& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    float v = std::strtof(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) return false;
+    float v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < lo || v > hi) return false;
     out = v;
     return true;
 }
@@ -158,7 +160,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--dt") {
             runSetters.push_back(a);
             float f = 0;
-            if (!value(v) || !ParseFloat(v, 1e-5f, 1.0f, f)) return fail("--dt needs seconds, more than 0 and at most 1");
+            // The game cuts longer frames to 0.1 s: a longer --dt would not be what runs.
+            if (!value(v) || !ParseFloat(v, kMinFrameTime, kMaxFrameTime, f))
+                return fail(std::string("--dt needs seconds from ") + kMinFrameTimeText + " to " + kMaxFrameTimeText +
+                            ", like 0.02");
             o.dt = f;
         } else if (a == "--input") {
             runSetters.push_back(a);

@@ -8,10 +8,14 @@ namespace parkline {
 
 GameSession::GameSession(const AppOptions& options)
     : m_dataDir(ResolveDataDir(options)), m_launch{options.scene, options.gameMode, options.touch} {
-    m_prefs = pl::PrefsStore::Open(m_dataDir);
+    std::string problem;
+    m_prefs = pl::PrefsStore::Open(m_dataDir, &problem);
     if (!m_prefs) {
-        pl::Log::Warn("no preference store could be opened; this run keeps its settings in memory");
+        // One line: what is wrong, and that this session saves nothing.
+        pl::Log::Warn(problem + "; this session plays on an empty profile in memory and saves nothing");
         m_prefs = pl::PrefsStore::OpenInMemory();
+    } else if (!problem.empty()) {
+        pl::Log::Warn(problem);
     }
     m_world = std::make_unique<pl::World>();
     m_world->random().Seed(options.seed);

@@ -127,6 +127,7 @@ int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
         }
         for (const auto& [frame, text] : replay.failures)
             err << "the recording noted at frame " << frame << ": " << text << '\n';
+        if (commandLine.verify && !verifier.passed()) return 3;
     }
     return 0;
 }

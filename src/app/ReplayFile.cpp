@@ -1,5 +1,6 @@
 #include "app/ReplayFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -47,6 +48,20 @@ bool Unescape(std::string_view text, std::string& out) {
         }
     }
     return true;
+}
+
+// Replays come from files anyone can hand us; quoting their text back must
+// not flood the log or send control bytes to a terminal.
+std::string Quote(std::string_view text) {
+    constexpr size_t kMaxShown = 32;
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > kMaxShown) out += "...";
+    out += '"';
+    return out;
 }
 
 std::string FloatText(float v) {
@@ -144,158 +159,224 @@ std::optional<std::pair<float, float>> ReplayData::Screen(int frame) const {
     return std::prev(it)->second;
 }
 
-ReplayLoadResult ParseReplay(std::string_view text, ReplayData& out) {
+namespace {
+
+// Reads a replay line by line; `data` and the flags are the state so far.
+struct ReplayParser {
     ReplayData data;
-    ReplayLoadResult result;
-    int lineNumber = 0;
     bool sawMagic = false, sawFrameLine = false, sawFrames = false;
     int lastFrameNamed = -1;
-    auto fail = [&](const std::string& what) {
-        result.ok = false;
-        result.error = pl::Str("line ", lineNumber, ": ", what);
-        return result;
-    };
 
+    // Empty when the line was read, else what is wrong with it.
+    std::optional<std::string> Line(const std::string& line);
+
+private:
+    std::optional<std::string> Pref(const std::string& line);
+    std::optional<std::string> Header(std::string_view keyword, std::string_view rest);
+    std::optional<std::string> Frames(std::string_view rest);
+    std::optional<std::string> FrameLine(std::string_view keyword, std::string_view rest);
+};
+
+std::optional<std::string> ReplayParser::Line(const std::string& line) {
+    if (!sawMagic) {
+        auto w = Words(line, 3);
+        int format = 0;
+        if (w.size() != 2 || w[0] != kMagic || !ReadNumber(w[1], format))
+            return "not a replay file (it must start with \"parkline-replay 1\")";
+        if (format != kReplayFormatVersion)
+            return pl::Str("replay format ", format, " is not supported (this build reads ", kReplayFormatVersion, ")");
+        sawMagic = true;
+        return std::nullopt;
+    }
+    if (sawFrames) return "nothing may follow the \"frames\" line";
+    if (line.rfind("pref\t", 0) == 0) return Pref(line);
+
+    auto head = Words(line, 2);
+    const std::string_view keyword = head[0];
+    const std::string_view rest = head.size() > 1 ? head[1] : std::string_view();
+    if (keyword == "version" || keyword == "scene" || keyword == "mode" || keyword == "seed" || keyword == "touch")
+        return Header(keyword, rest);
+    if (keyword == "frames") return Frames(rest);
+    return FrameLine(keyword, rest);
+}
+
+std::optional<std::string> ReplayParser::Pref(const std::string& line) {
+    if (sawFrameLine) return "pref lines belong before the first frame line";
+    auto f = SplitTabs(line);
+    if (f.size() != 4) return "a pref line is pref, type, key and value, separated by tabs";
+    // Whatever the store holds the recorder writes, and this reads back: an
+    // empty key and a non-finite float are values a profile can hold.
+    pl::PrefEntry entry;
+    if (!Unescape(f[2], entry.key)) return "bad escape in a pref key";
+    std::string value;
+    if (!Unescape(f[3], value)) return "bad escape in a pref value";
+    if (f[1] == "int") {
+        entry.type = pl::PrefType::Int;
+        if (!ReadNumber(std::string_view(value), entry.intValue)) return "bad int pref value " + Quote(value);
+    } else if (f[1] == "float") {
+        entry.type = pl::PrefType::Float;
+        if (!ReadNumber(std::string_view(value), entry.floatValue)) return "bad float pref value " + Quote(value);
+    } else if (f[1] == "string") {
+        entry.type = pl::PrefType::String;
+        entry.stringValue = value;
+    } else {
+        return "pref type must be int, float or string, not " + Quote(f[1]);
+    }
+    data.header.prefs.push_back(std::move(entry));
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplayParser::Header(std::string_view keyword, std::string_view rest) {
+    if (sawFrameLine) return "header lines belong before the first frame line";
+    if (keyword == "version") {
+        data.header.version = std::string(rest);
+        return std::nullopt;
+    }
+    uint64_t v = 0;
+    if (!ReadNumber(rest, v)) return pl::Str("\"", keyword, "\" needs a whole number, not ", Quote(rest));
+    if (keyword == "scene") {
+        if (v > 999) return "scene must be 0 to 999";
+        data.header.scene = static_cast<int>(v);
+    } else if (keyword == "mode") {
+        if (v > 2) return "mode must be 0 to 2";
+        data.header.gameMode = static_cast<int>(v);
+    } else if (keyword == "seed") {
+        data.header.seed = v;
+    } else {
+        if (v > 1) return "touch must be 0 or 1";
+        data.header.touch = v == 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplayParser::Frames(std::string_view rest) {
+    int frames = 0;
+    if (!ReadFrame(rest, frames)) return "\"frames\" needs a frame count, not " + Quote(rest);
+    if (frames <= lastFrameNamed) return "\"frames\" is less than a frame named before it";
+    // The recorder hashes at least every kHashInterval frames and at the end:
+    // frames far past the last hash would play unchecked under --verify.
+    if (!data.hashes.empty() && frames > data.hashes.back().frame + kHashInterval)
+        return pl::Str("\"frames ", frames, "\" is far beyond the last state hash (after frame ",
+                       data.hashes.back().frame, ")");
+    data.frames = frames;
+    sawFrames = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplayParser::FrameLine(std::string_view keyword, std::string_view rest) {
+    const bool known = keyword == "frame-time" || keyword == "screen" || keyword == "reset" || keyword == "input" ||
+                       keyword == "hash" || keyword == "failure";
+    if (!known) return "unknown line " + Quote(keyword);
+    auto w = Words(rest, keyword == "input" || keyword == "failure" ? 2 : 4);
+    int frame = 0;
+    if (w.empty() || !ReadFrame(w[0], frame))
+        return pl::Str("\"", keyword, "\" needs a frame number 0 to ", pl::InputScript::kMaxFrame);
+    sawFrameLine = true;
+    if (keyword == "frame-time") {
+        float dt = 0;
+        if (w.size() != 2 || !ReadFloat(w[1], dt) || dt < kMinFrameTime || dt > kMaxFrameTime)
+            return pl::Str("frame-time needs a frame and seconds from ", kMinFrameTimeText, " to ",
+                           kMaxFrameTimeText, ", not ", Quote(w.size() > 1 ? w[1] : std::string_view()));
+        data.frameTimes[frame] = dt;
+    } else if (keyword == "screen") {
+        float width = 0, height = 0;
+        if (w.size() != 3 || !ReadFloat(w[1], width) || !ReadFloat(w[2], height) || width < kMinScreenSide ||
+            height < kMinScreenSide || width > kMaxScreenSide || height > kMaxScreenSide)
+            return "screen needs a frame, a width and a height, each 1 to 65536";
+        data.screens[frame] = {width, height};
+    } else if (keyword == "reset") {
+        if (w.size() != 1) return "reset takes only a frame";
+        data.resets.insert(frame);
+    } else if (keyword == "input") {
+        if (w.size() != 2) return "input needs a frame and an event";
+        pl::InputScript one;
+        auto parsed = pl::InputScript::Parse(pl::Str(frame, ' ', w[1]), one, false);
+        if (!parsed.ok || one.entries().size() != 1) {
+            // The script reader quotes safely; its own line number means nothing here.
+            std::string why = parsed.error;
+            if (why.rfind("line 1: ", 0) == 0) why.erase(0, 8);
+            return "bad input event: " + (why.empty() ? Quote(w[1]) : why);
+        }
+        data.input.Add(frame, one.entries()[0].event);
+    } else if (keyword == "hash") {
+        uint64_t value = 0;
+        if (w.size() != 2 || !ReadHash(w[1], value)) return "hash needs a frame and 16 hex digits";
+        // A hash is taken after a frame has run; "hash 0" could never be checked.
+        if (frame < 1) return "a hash names the frames run before it, at least 1";
+        if (!data.hashes.empty() && data.hashes.back().frame >= frame) return "hash frames must increase";
+        data.hashes.push_back({frame, value});
+    } else {
+        data.failures.emplace_back(frame, w.size() > 1 ? std::string(w[1]) : std::string());
+    }
+    // A hash after N frames names frame N; every other line names a frame that runs.
+    lastFrameNamed = std::max(lastFrameNamed, keyword == "hash" ? frame - 1 : frame);
+    return std::nullopt;
+}
+
+}  // namespace
+
+ReplayLoadResult ParseReplay(std::string_view text, ReplayData& out) {
+    ReplayParser parser;
+    ReplayLoadResult result;
+    // Every line the recorder writes ends in a newline; a last line without
+    // one was cut off by a kill or a full disk. If it does not read, it is
+    // dropped (and said so) and the rest plays, as a cut-short recording should.
+    const size_t lastNewline = text.rfind('\n');
+    const size_t unfinishedFrom = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+
+    int lineNumber = 0;
     size_t pos = 0;
-    while (pos <= text.size()) {
+    while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string line = Strip(text.substr(pos, end - pos));
+        const bool unfinished = end == text.size() && pos >= unfinishedFrom;
         pos = end + 1;
         ++lineNumber;
-        if (line.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
-        if (!sawMagic) {
-            auto w = Words(line, 3);
-            int format = 0;
-            if (w.size() != 2 || w[0] != kMagic || !ReadNumber(w[1], format))
-                return fail("not a replay file (it must start with \"parkline-replay 1\")");
-            if (format != kReplayFormatVersion)
-                return fail(pl::Str("replay format ", format, " is not supported (this build reads ",
-                                    kReplayFormatVersion, ")"));
-            sawMagic = true;
-            continue;
-        }
-        if (sawFrames) return fail("nothing may follow the \"frames\" line");
-
-        if (line.rfind("pref\t", 0) == 0) {
-            if (sawFrameLine) return fail("pref lines belong before the first frame line");
-            auto f = SplitTabs(line);
-            if (f.size() != 4) return fail("a pref line is pref, type, key and value, separated by tabs");
-            pl::PrefEntry entry;
-            if (!Unescape(f[2], entry.key) || entry.key.empty()) return fail("bad pref key");
-            std::string value;
-            if (!Unescape(f[3], value)) return fail("bad escape in a pref value");
-            if (f[1] == "int") {
-                entry.type = pl::PrefType::Int;
-                if (!ReadNumber(std::string_view(value), entry.intValue)) return fail("bad int pref value");
-            } else if (f[1] == "float") {
-                entry.type = pl::PrefType::Float;
-                if (!ReadFloat(value, entry.floatValue)) return fail("bad float pref value");
-            } else if (f[1] == "string") {
-                entry.type = pl::PrefType::String;
-                entry.stringValue = value;
-            } else {
-                return fail("pref type must be int, float or string");
+        if (line.empty()) continue;
+        if (unfinished && parser.sawMagic) {
+            ReplayParser kept = parser;
+            if (auto error = parser.Line(line)) {
+                parser = std::move(kept);
+                result.notes.push_back(pl::Str("line ", lineNumber, " was cut off (", *error, "); it is dropped"));
             }
-            data.header.prefs.push_back(std::move(entry));
-            continue;
+            break;
         }
-
-        auto head = Words(line, 2);
-        const std::string_view keyword = head[0];
-        const std::string_view rest = head.size() > 1 ? head[1] : std::string_view();
-        auto header = [&]() { return !sawFrameLine; };
-        if (keyword == "version") {
-            if (!header()) return fail("header lines belong before the first frame line");
-            data.header.version = std::string(rest);
-        } else if (keyword == "scene" || keyword == "mode" || keyword == "seed" || keyword == "touch") {
-            if (!header()) return fail("header lines belong before the first frame line");
-            uint64_t v = 0;
-            if (!ReadNumber(rest, v)) return fail(pl::Str("\"", keyword, "\" needs a whole number"));
-            if (keyword == "scene") {
-                if (v > 999) return fail("scene must be 0 to 999");
-                data.header.scene = static_cast<int>(v);
-            } else if (keyword == "mode") {
-                if (v > 2) return fail("mode must be 0 to 2");
-                data.header.gameMode = static_cast<int>(v);
-            } else if (keyword == "seed") {
-                data.header.seed = v;
-            } else {
-                if (v > 1) return fail("touch must be 0 or 1");
-                data.header.touch = v == 1;
-            }
-        } else if (keyword == "frames") {
-            int frames = 0;
-            if (!ReadFrame(rest, frames)) return fail("\"frames\" needs a frame count");
-            if (frames <= lastFrameNamed) return fail("\"frames\" is less than a frame named before it");
-            data.frames = frames;
-            sawFrames = true;
-        } else {
-            auto w = Words(rest, keyword == "input" || keyword == "failure" ? 2 : 4);
-            int frame = 0;
-            if (w.empty() || !ReadFrame(w[0], frame)) return fail(pl::Str("\"", keyword, "\" needs a frame number"));
-            sawFrameLine = true;
-            if (keyword == "frame-time") {
-                float dt = 0;
-                if (w.size() != 2 || !ReadFloat(w[1], dt) || dt < 0.0f)
-                    return fail("frame-time needs a frame and seconds of at least 0");
-                data.frameTimes[frame] = dt;
-            } else if (keyword == "screen") {
-                float width = 0, height = 0;
-                if (w.size() != 3 || !ReadFloat(w[1], width) || !ReadFloat(w[2], height) || width < 1 ||
-                    height < 1 || width > 65536 || height > 65536)
-                    return fail("screen needs a frame, a width and a height");
-                data.screens[frame] = {width, height};
-            } else if (keyword == "reset") {
-                if (w.size() != 1) return fail("reset takes only a frame");
-                data.resets.insert(frame);
-            } else if (keyword == "input") {
-                if (w.size() != 2) return fail("input needs a frame and an event");
-                pl::InputScript one;
-                auto parsed = pl::InputScript::Parse(pl::Str(frame, ' ', w[1]), one);
-                if (!parsed.ok || one.entries().size() != 1) return fail("bad input event: " + std::string(w[1]));
-                data.input.Add(frame, one.entries()[0].event);
-            } else if (keyword == "hash") {
-                uint64_t value = 0;
-                if (w.size() != 2 || !ReadHash(w[1], value)) return fail("hash needs a frame and 16 hex digits");
-                if (!data.hashes.empty() && data.hashes.back().frame >= frame)
-                    return fail("hash frames must increase");
-                data.hashes.push_back({frame, value});
-            } else if (keyword == "failure") {
-                data.failures.emplace_back(frame, w.size() > 1 ? std::string(w[1]) : std::string());
-            } else {
-                return fail(pl::Str("unknown line \"", keyword, "\""));
-            }
-            // A hash after N frames names frame N; every other line names a frame that runs.
-            lastFrameNamed = std::max(lastFrameNamed, keyword == "hash" ? frame - 1 : frame);
+        if (auto error = parser.Line(line)) {
+            result.error = pl::Str("line ", lineNumber, ": ", *error);
+            return result;
         }
-        if (end == text.size()) break;
     }
-    if (!sawMagic) {
-        lineNumber = 1;
-        return fail("not a replay file (it must start with \"parkline-replay 1\")");
+    if (!parser.sawMagic) {
+        result.error = "line 1: not a replay file (it must start with \"parkline-replay 1\")";
+        return result;
     }
-    if (!sawFrames) data.frames = lastFrameNamed + 1;
-    out = std::move(data);
+    if (!parser.sawFrames) {
+        parser.data.frames = parser.lastFrameNamed + 1;
+        const auto& hashes = parser.data.hashes;
+        if (!hashes.empty() && parser.data.frames > hashes.back().frame + kHashInterval) {
+            result.error = pl::Str("line ", lineNumber, ": the recording names frame ", parser.lastFrameNamed,
+                                   ", far beyond the last state hash (after frame ", hashes.back().frame, ")");
+            return result;
+        }
+    }
+    out = std::move(parser.data);
     result.ok = true;
     return result;
 }
 
 ReplayLoadResult LoadReplay(const std::filesystem::path& file, ReplayData& out) {
+    // The caller reports an error (once); only notes on a replay that loads go to the log.
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         ReplayLoadResult r;
         r.error = "cannot read " + file.string();
-        pl::Log::Warn("replay: " + r.error);
         return r;
     }
     std::ostringstream text;
     text << in.rdbuf();
     ReplayLoadResult r = ParseReplay(text.str(), out);
-    if (!r.ok) pl::Log::Warn(pl::Str("replay ", file.string(), ": ", r.error));
+    for (const std::string& note : r.notes) pl::Log::Warn(pl::Str("replay ", file.string(), ": ", note));
     return r;
 }
 
@@ -318,12 +399,18 @@ void ReplayWriter::Header(const ReplayHeader& h) {
 }
 
 void ReplayWriter::BeginFrame(int frame, float frameTime, float screenWidth, float screenHeight) {
+    // The game cuts longer frames to kMaxFrameTime itself, so recording the cut
+    // value plays the same; the reader takes nothing outside the range.
+    frameTime = std::clamp(std::isfinite(frameTime) ? frameTime : kMaxFrameTime, kMinFrameTime, kMaxFrameTime);
     if (!m_frameTime || std::memcmp(&*m_frameTime, &frameTime, sizeof frameTime) != 0) {
         m_out << "frame-time " << frame << ' ' << FloatText(frameTime) << '\n';
         m_frameTime = frameTime;
     }
     std::pair<float, float> screen{screenWidth, screenHeight};
-    if (!m_screen || *m_screen != screen) {
+    // A size the reader refuses (a minimised window) keeps the last one.
+    const bool usable = std::isfinite(screenWidth) && std::isfinite(screenHeight) && screenWidth >= kMinScreenSide &&
+                        screenHeight >= kMinScreenSide && screenWidth <= kMaxScreenSide && screenHeight <= kMaxScreenSide;
+    if (usable && (!m_screen || *m_screen != screen)) {
         m_out << "screen " << frame << ' ' << FloatText(screenWidth) << ' ' << FloatText(screenHeight) << '\n';
         m_screen = screen;
     }

@@ -20,8 +20,10 @@
 //
 // Header lines (version to pref) come before the first frame line. Numbers
 // are written in their shortest exact form, so a replay reads back the very
-// same floats. A recording that was cut short (no "frames" line) plays up to
-// the last frame it names.
+// same floats. Frame times are 0.00001 to 0.1 s; hashes name frames from 1;
+// "frames" is at most kHashInterval beyond the last hash. A recording that
+// was cut short (no "frames" line) plays up to the last frame it names; a
+// last line cut off mid-way (no newline) that does not read is dropped.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -40,6 +42,15 @@ namespace parkline {
 inline constexpr int kReplayFormatVersion = 1;
 // Frames between state hashes.
 inline constexpr int kHashInterval = 60;
+// Frame times a replay may hold: what the game honours as it is (it cuts
+// longer frames to 0.1 s itself).
+inline constexpr float kMinFrameTime = 1.0e-5f;
+inline constexpr float kMaxFrameTime = 0.1f;
+inline constexpr const char* kMinFrameTimeText = "0.00001";
+inline constexpr const char* kMaxFrameTimeText = "0.1";
+// Sides of the GUI screen a replay may name, in pixels.
+inline constexpr float kMinScreenSide = 1.0f;
+inline constexpr float kMaxScreenSide = 65536.0f;
 
 struct ReplayHeader {
     std::string version;  // of the build that recorded it
@@ -74,6 +85,7 @@ struct ReplayData {
 struct ReplayLoadResult {
     bool ok = false;
     std::string error;  // "line N: what is wrong", or why the file could not be read
+    std::vector<std::string> notes;  // what a replay that loads lacks (a cut-off last line)
 };
 
 // Parses a replay; `out` is untouched on an error. Never throws.

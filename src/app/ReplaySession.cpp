@@ -19,7 +19,10 @@ void RecordingInput::Collect(int frame, std::vector<pl::InputEvent>& out) {
 }
 
 bool ReplayRecording::Open(const std::filesystem::path& file) {
-    m_file.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
+    m_path = file;
+    m_partPath = file;
+    m_partPath += ".part";
+    m_file.open(m_partPath, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!m_file) {
         pl::Log::Warn("replay: cannot write " + file.string());
         return false;
@@ -37,6 +40,14 @@ void ReplayRecording::Start(const AppOptions& options, pl::World& world) {
     header.touch = options.touch;
     if (world.prefs()) header.prefs = world.prefs()->List();
     m_writer->Header(header);
+    m_file.flush();
+    // The open file keeps being written under its new name.
+    std::error_code ec;
+    std::filesystem::rename(m_partPath, m_path, ec);
+    if (ec) {
+        pl::Log::Warn(pl::Str("replay: cannot name the recording ", m_path.string(), ": ", ec.message()));
+        m_file.setstate(std::ios::failbit);
+    }
 }
 
 void ReplayRecording::AfterFrame(pl::World& world, int framesRun) {
@@ -108,7 +119,8 @@ AppOptions OptionsForReplay(const AppOptions& commandLine, const ReplayData& rep
 
 bool ReplayVerifier::AfterFrame(pl::World& world, int framesRun) {
     if (m_divergedAt) return true;
-    if (m_next >= m_replay.hashes.size() || m_replay.hashes[m_next].frame != framesRun) return false;
+    if (m_next >= m_replay.hashes.size() || m_replay.hashes[m_next].frame != framesRun)
+        return framesRun >= m_replay.frames && m_checked == 0;
     const uint64_t got = StateHash(world);
     const uint64_t expected = m_replay.hashes[m_next].value;
     ++m_next;
@@ -124,6 +136,9 @@ std::string ReplayVerifier::Report() const {
     if (m_divergedAt)
         return pl::Str("replay diverges at frame ", *m_divergedAt, ": state hash ", HashText(m_got),
                        ", recorded ", HashText(m_expected));
+    if (m_checked == 0)
+        return m_replay.hashes.empty() ? std::string("replay verifies nothing: it holds no state hash")
+                                       : std::string("replay verifies nothing: no state hash was reached");
     return pl::Str("replay matches: ", m_checked, " state hashes checked");
 }
 

@@ -28,11 +28,14 @@ private:
 };
 
 // A replay being written to a file as the run goes.
+// The file appears under its name only once its header is complete, so a
+// kill at any moment leaves either no recording or one that plays.
 class ReplayRecording {
 public:
-    // Opens the file; false (and one log line) when it cannot be written.
+    // Opens "<file>.part"; false (and one log line) when it cannot be written.
     bool Open(const std::filesystem::path& file);
-    // Writes the header: the build, the run's options and the profile as the run starts.
+    // Writes the header (the build, the run's options and the profile as the
+    // run starts), then gives the file its name.
     void Start(const AppOptions& options, pl::World& world);
     ReplayWriter& writer() { return *m_writer; }
     // After each frame: a hash every kHashInterval frames.
@@ -43,6 +46,7 @@ public:
 
 private:
     std::ofstream m_file;
+    std::filesystem::path m_path, m_partPath;
     std::unique_ptr<ReplayWriter> m_writer;
     int m_lastHashFrame = 0;
 };
@@ -73,8 +77,12 @@ class ReplayVerifier {
 public:
     explicit ReplayVerifier(const ReplayData& replay) : m_replay(replay) {}
     // After each frame; the first difference is kept and reported (true).
+    // So is, on the last frame, a playback that checked no hash at all: a
+    // verification that checked nothing has not verified anything.
     bool AfterFrame(pl::World& world, int framesRun);
     bool diverged() const { return m_divergedAt.has_value(); }
+    // Every recorded hash was checked and matched, and there was at least one.
+    bool passed() const { return !diverged() && m_checked > 0 && m_next == m_replay.hashes.size(); }
     std::string Report() const;
     int checked() const { return m_checked; }
 

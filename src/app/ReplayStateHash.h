@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/RiderLauncher.h"  // kRunManagerObjectName
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "rider/RunReports.h"

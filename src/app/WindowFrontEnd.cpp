@@ -245,6 +245,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     }
     if (replaying && exitCode == 0 && (commandLine.verify || verifier.diverged()))
         err << verifier.Report() << '\n';
+    if (replaying && exitCode == 0 && commandLine.verify && !verifier.passed())
+        exitCode = 3;
     if (bench) {
         std::cout << "bench (window): scene " << options.scene << ", " << renderer.width() << "x"
                   << renderer.height() << ", quality " << pl::QualitySettings::GetQualityLevel() << ", "

@@ -14,6 +14,7 @@
 #include "rider/GuiTextScript.h"
 #include "rider/PlayerScript.h"
 #include "rider/SoundScript.h"
+#include "save/FloatPref.h"
 #include "save/PrefKeys.h"
 
 namespace parkline {
@@ -70,7 +71,8 @@ pl::GameObject* CameraFor(pl::World& world, const pl::Transform& spawn) {
 // never starts at distance 0.
 void MakeSureCameraSettings(pl::World& world) {
     pl::PrefsStore* prefs = world.prefs();
-    if (!prefs || prefs->GetFloat(PrefKeys::CamDistance) != 0.0f)
+    // An unusable stored distance reads as never set, so it gets the defaults.
+    if (!prefs || ReadFloatPref(*prefs, PrefKeys::CamDistance) != 0.0f)
         return;
     prefs->SetFloat(PrefKeys::CamTargetX, 0.0f);
     prefs->SetFloat(PrefKeys::CamDistance, 2.9f);

@@ -394,7 +394,7 @@ bool Representable(const InputEvent& event) {
 
 }  // namespace
 
-InputScriptParseResult InputScript::Parse(std::string_view text, InputScript& out) {
+InputScriptParseResult InputScript::Parse(std::string_view text, InputScript& out, bool logError) {
     InputScriptParseResult result;
     std::vector<Entry> entries;
     try {
@@ -403,7 +403,8 @@ InputScriptParseResult InputScript::Parse(std::string_view text, InputScript& ou
         result = {false, Str("input script could not be read: ", e.what())};
     }
     if (!result.ok) {
-        Log::Warn(Str("input script: ", result.error));
+        if (logError)
+            Log::Warn(Str("input script: ", result.error));
         return result;
     }
     out.m_entries = std::move(entries);

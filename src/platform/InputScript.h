@@ -42,8 +42,9 @@ public:
     };
 
     // Replaces `out` with the parsed script. On an error `out` is left as it
-    // was, the error names the first bad line and one line is logged. Never throws.
-    static InputScriptParseResult Parse(std::string_view text, InputScript& out);
+    // was, the error names the first bad line and (unless `logError` is false,
+    // for a caller that reports the error itself) one line is logged. Never throws.
+    static InputScriptParseResult Parse(std::string_view text, InputScript& out, bool logError = true);
     // As Parse, from a file; an unreadable file is an error too.
     static InputScriptParseResult Load(const std::filesystem::path& file, InputScript& out);
 

@@ -1,6 +1,7 @@
 #include "platform/PrefsCommand.h"
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -127,6 +128,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     // Parse before opening, so a bad value never touches the store.
     std::optional<int> intValue;
     std::optional<float> floatValue;
+    if (command.rfind("set-", 0) == 0 && args[1].empty())
+        return Usage(err, "the key must not be empty");
     if (command == "set-int") {
         intValue = ParseWhole<int>(args[2]);
         if (!intValue)
@@ -135,23 +138,48 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         floatValue = ParseWhole<float>(args[2]);
         if (!floatValue)
             return Usage(err, "\"" + args[2] + "\" is not a 32-bit float");
+        // The game would put the camera at NaN; nothing it stores is infinite.
+        if (!std::isfinite(*floatValue))
+            return Usage(err, "\"" + args[2] + "\" is not a finite number");
     }
 
-    // Reading needs no store; don't leave an empty one behind a mistyped folder.
+    // Reading needs no store; don't leave an empty one behind a mistyped
+    // folder. But a folder that cannot be read is not an empty profile.
+    namespace fs = std::filesystem;
     bool readOnly = command == "list" || command == "get" || command == "delete";
     std::error_code ec;
-    if (readOnly && !std::filesystem::exists(dataDir / PrefsStore::kFileName, ec)) {
+    const fs::file_status dirStatus = fs::status(dataDir, ec);
+    if (ec && dirStatus.type() != fs::file_type::not_found) {
+        err << "parkline prefs: cannot read the data folder " << dataDir.string() << ": " << ec.message() << "\n";
+        return kExitFailed;
+    }
+    if (fs::exists(dirStatus) && !fs::is_directory(dirStatus)) {
+        err << "parkline prefs: " << dataDir.string() << " is not a folder\n";
+        return kExitFailed;
+    }
+    const fs::path file = dataDir / PrefsStore::kFileName;
+    const fs::file_status fileStatus = fs::symlink_status(file, ec);
+    if (ec && fileStatus.type() != fs::file_type::not_found) {
+        err << "parkline prefs: cannot read " << file.string() << ": " << ec.message() << "\n";
+        return kExitFailed;
+    }
+    if (readOnly && !fs::exists(fileStatus)) {
         if (command == "list")
             return kExitOk;
         err << "parkline prefs: no key \"" << args[1] << "\"\n";
         return kExitFailed;
     }
 
-    std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
+    std::string problem;
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir, &problem);
     if (!store) {
-        err << "parkline prefs: cannot open the preference store in " << dataDir.string() << "\n";
+        err << "parkline " << problem << "\n";
         return kExitFailed;
     }
+    // A store that was moved aside is news to whoever runs the command; a
+    // read-only one is said when a write is refused.
+    if (!store->movedAside().empty())
+        err << "parkline " << problem << "\n";
 
     if (command == "list") {
         for (const PrefEntry& entry : store->List()) {
@@ -185,7 +213,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         written = store->SetString(key, args[2]);
     }
     if (!written) {
-        err << "parkline prefs: could not write to the preference store\n";
+        if (store->readOnly())
+            err << "parkline prefs: nothing was written: " << store->readOnlyReason() << "\n";
+        else
+            err << "parkline prefs: could not write to the preference store (see the log)\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -2,7 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -36,12 +44,18 @@ sqlite3_int64 FloatToStored(float value) {
     return static_cast<sqlite3_int64>(std::bit_cast<uint32_t>(value));
 }
 
-// A file SQLite cannot read as a database at all, as opposed to one it cannot
-// reach right now (locked, disk full, out of memory), which must be left alone.
-bool IsUnusableFile(int rc) {
+// SQLite's own word that the file is not a database, or is damaged. Only
+// these let a file be moved aside: anything else (cannot open, no
+// permission, locked, out of memory or descriptors) says nothing about the
+// file and must leave it alone.
+bool IsCorruptFile(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
+
+// Marks the files this game makes, so another program's database under our
+// name is never taken for a profile ("PkLn").
+constexpr int kApplicationId = 0x506B4C6E;
 
 // Resets a cached statement however the call that used it leaves.
 class StatementUse {
@@ -110,10 +124,15 @@ bool ReadValue(sqlite3_stmt* stmt, int col, PrefEntry& entry) {
     }
 }
 
+enum class OpenKind { Ok, Corrupt, NotOurs, Failed };
+
 struct OpenError {
-    bool unusable = false;  // the file itself is bad: move it aside and start fresh
+    OpenKind kind = OpenKind::Ok;
     std::string reason;
+    bool ok() const { return kind == OpenKind::Ok; }
 };
+
+enum class OpenMode { ReadWrite, ReadOnly, Create, Memory };
 
 }  // namespace
 
@@ -135,9 +154,21 @@ struct PrefsStore::Impl {
         sqlite3_close(db);
     }
 
-    std::string ErrorText() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+    // SQLite's message, with the system's reason when there is one ("unable
+    // to open database file" alone does not say that descriptors ran out).
+    std::string ErrorText() const {
+        if (!db)
+            return "out of memory";
+        std::string text = sqlite3_errmsg(db);
+        int err = sqlite3_system_errno(db);
+        if (err != 0)
+            text += pl::Str(" (", std::strerror(err), ")");
+        return text;
+    }
 
-    OpenError Fail(int rc) const { return {IsUnusableFile(rc), ErrorText()}; }
+    OpenError Fail(int rc) const {
+        return {IsCorruptFile(rc) ? OpenKind::Corrupt : OpenKind::Failed, ErrorText()};
+    }
 
     // Runs a statement that returns at most one row of text; that text goes to `result`.
     int RunText(const char* sql, std::string* result) {
@@ -177,21 +208,19 @@ struct PrefsStore::Impl {
 
     int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-    int Migrate(int version) {
-        if (version >= kSchemaVersion)
-            return SQLITE_OK;
-        // One transaction, so a kill while a new file is set up leaves either
-        // nothing or the whole schema.
+    // Sets up the layout of a new, empty file. One transaction, so a kill
+    // while it is set up leaves either nothing or the whole schema.
+    int CreateSchema() {
         int rc = Exec("BEGIN IMMEDIATE");
         if (rc != SQLITE_OK)
             return rc;
-        if (version < 1) {
-            rc = Exec(
-                "CREATE TABLE IF NOT EXISTS prefs ("
-                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)");
-        }
+        rc = Exec(
+            "CREATE TABLE IF NOT EXISTS prefs ("
+            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)");
         if (rc == SQLITE_OK)
             rc = Exec(pl::Str("PRAGMA user_version = ", kSchemaVersion).c_str());
+        if (rc == SQLITE_OK)
+            rc = Exec(pl::Str("PRAGMA application_id = ", kApplicationId).c_str());
         if (rc == SQLITE_OK)
             rc = Exec("COMMIT");
         if (rc != SQLITE_OK)
@@ -199,56 +228,135 @@ struct PrefsStore::Impl {
         return rc;
     }
 
-    OpenError Open(const std::string& file, bool inMemory) {
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Whether the database is a store of ours: marked as ours, or (made by an
+    // early build, before the mark) holding exactly our one table.
+    OpenError CheckOwnership(const std::string& file) {
+        std::string text;
+        int rc = RunText("PRAGMA application_id", &text);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        const int appId = std::atoi(text.c_str());
+        rc = RunText("PRAGMA user_version", &text);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        const int version = std::atoi(text.c_str());
+
+        std::vector<std::string> tables;
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", -1,
+                                &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            tables.push_back(ColumnBytes(stmt, 0));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            return Fail(rc);
+
+        std::string tableList;
+        for (const std::string& t : tables)
+            tableList += (tableList.empty() ? "" : ", ") + t;
+        if (appId != kApplicationId) {
+            const bool earlyStore = appId == 0 && version == 1 && tables == std::vector<std::string>{"prefs"};
+            if (!earlyStore) {
+                return {OpenKind::NotOurs,
+                        tables.empty() ? std::string("it is an empty database, not a store this game made")
+                                       : pl::Str("it is another program's database (tables: ", tableList, ")")};
+            }
+        }
+        if (version > kSchemaVersion) {
+            pl::Log::Warn(pl::Str("prefs: ", file, " has layout version ", version, ", newer than ",
+                                  kSchemaVersion, "; using it as far as it goes"));
+        }
+        return {};
+    }
+
+    int PrepareStatements() {
+        for (auto [sql, stmt] :
+             {std::pair{kGetSql, &get}, std::pair{kPutSql, &put}, std::pair{kDeleteSql, &del},
+              std::pair{kDeleteAllSql, &delAll}, std::pair{kListSql, &list}}) {
+            int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // WAL, with every commit synced: a kill mid-write loses nothing acknowledged.
+    OpenError UseWal(OpenMode mode) {
+        std::string journal;
+        int rc = RunText("PRAGMA journal_mode = WAL", &journal);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        // Without WAL a kill mid-write relies on a journal this folder may not
+        // hold; such a store is only read.
+        if (mode != OpenMode::Memory && journal != "wal")
+            return {OpenKind::Failed, pl::Str("cannot switch it to WAL (journal mode stays \"", journal, "\")")};
+        rc = Exec("PRAGMA synchronous = FULL");
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        return {};
+    }
+
+    // Opens `file` and makes it ready for use. ReadOnly takes a "file:" URI.
+    OpenError Open(const std::string& file, OpenMode mode) {
+        int flags = SQLITE_OPEN_READWRITE;
+        if (mode == OpenMode::Create || mode == OpenMode::Memory)
+            flags |= SQLITE_OPEN_CREATE;
+        if (mode == OpenMode::ReadOnly)
+            flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK)
             return Fail(rc);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-        // The first statement is the first read of the file: this is where a
-        // file that is not a database shows.
-        std::string mode;
-        rc = RunText("PRAGMA journal_mode = WAL", &mode);
-        if (rc != SQLITE_OK)
-            return Fail(rc);
-        if (!inMemory && mode != "wal") {
-            pl::Log::Warn(pl::Str("prefs: journal mode is \"", mode, "\", not WAL, for ", file));
+        if (mode == OpenMode::Create || mode == OpenMode::Memory) {
+            OpenError error = UseWal(mode);
+            if (!error.ok())
+                return error;
+            rc = CreateSchema();
+            if (rc == SQLITE_OK)
+                rc = PrepareStatements();
+            return rc == SQLITE_OK ? OpenError{} : Fail(rc);
         }
-        rc = Exec("PRAGMA synchronous = FULL");
-        if (rc != SQLITE_OK)
-            return Fail(rc);
 
+        // The first read of the file: this is where a file that is not a
+        // database, or a damaged one, shows.
         std::string report;
         rc = IntegrityReport(report);
         if (rc != SQLITE_OK)
             return Fail(rc);
         if (report != "ok")
-            return {true, "integrity check: " + report};
-
-        std::string versionText;
-        rc = RunText("PRAGMA user_version", &versionText);
-        if (rc != SQLITE_OK)
-            return Fail(rc);
-        int version = std::atoi(versionText.c_str());
-        if (version > kSchemaVersion) {
-            pl::Log::Warn(pl::Str("prefs: ", file, " has layout version ", version, ", newer than ",
-                                  kSchemaVersion, "; using it as far as it goes"));
+            return {OpenKind::Corrupt, "integrity check: " + report};
+        // Nothing is changed in a file until it is known to be ours: even
+        // switching the journal mode rewrites a database's header.
+        OpenError owner = CheckOwnership(file);
+        if (!owner.ok())
+            return owner;
+        rc = PrepareStatements();
+        if (rc != SQLITE_OK) {
+            const int primary = rc & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+                return Fail(rc);
+            return {OpenKind::NotOurs, "its prefs table is not ours: " + ErrorText()};
         }
-        rc = Migrate(version);
-        if (rc != SQLITE_OK)
-            return Fail(rc);
+        if (mode == OpenMode::ReadOnly)
+            return {};
 
-        // A database without our table (someone else's file under our name)
-        // fails here and counts as unusable.
-        for (auto [sql, stmt] :
-             {std::pair{kGetSql, &get}, std::pair{kPutSql, &put}, std::pair{kDeleteSql, &del},
-              std::pair{kDeleteAllSql, &delAll}, std::pair{kListSql, &list}}) {
-            rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-            if (rc != SQLITE_OK) {
-                bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-                return {!busy, "no usable prefs table: " + ErrorText()};
-            }
+        OpenError error = UseWal(mode);
+        if (!error.ok())
+            return error;
+        // Taking the write lock shows what a read does not: side files that
+        // cannot be written (a read-only -shm) make every later write fail.
+        rc = Exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK)
+            rc = Exec("COMMIT");
+        const int primary = rc & 0xff;
+        if (rc != SQLITE_OK && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+            error = Fail(rc);
+            error.kind = OpenKind::Failed;
+            return error;
         }
         return {};
     }
@@ -274,8 +382,8 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 
 // Moves the database and the files SQLite keeps beside it out of the way,
 // keeping SQLite's naming so the moved copy can still be opened and examined.
-// Returns the new name of the database, or empty if it could not be moved.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
+// Returns the new name of the database, or empty (and why) if it could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& why) {
     namespace fs = std::filesystem;
     auto now = std::chrono::system_clock::now().time_since_epoch();
     std::string base = pl::Str(".corrupt-", std::chrono::duration_cast<std::chrono::seconds>(now).count());
@@ -286,8 +394,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
 
     fs::rename(file, target, ec);
     if (ec) {
-        pl::Log::Error(
-            pl::Str("prefs: ", file.string(), " is unusable and could not be moved aside: ", ec.message()));
+        why = "it could not be moved aside: " + ec.message();
         return {};
     }
     // A WAL left behind would be replayed into the fresh database.
@@ -297,61 +404,237 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
             continue;
         fs::rename(from, WithSuffix(target, side), ec);
         if (ec) {
-            pl::Log::Error(pl::Str("prefs: could not move ", from.string(), " aside: ", ec.message()));
+            why = pl::Str("it was moved to ", target.filename().string(), " but ", from.filename().string(),
+                          " could not follow: ", ec.message());
             return {};
         }
     }
     return target;
 }
 
+// A path as a "file:" URI, for opening read-only with URI parameters.
+std::string FileUri(const std::filesystem::path& file, const char* parameters) {
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f)
+            uri += pl::Str('%', "0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15]);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri + "?" + parameters;
+}
+
+bool Writable(const std::filesystem::path& p) {
+    return ::access(p.c_str(), W_OK) == 0;
+}
+
+// Side files this user owns but left read-only (a copy, a chmod, a restore
+// from a backup) keep every write failing; giving the owner write access back
+// loses nothing, unlike deleting them, which could drop a WAL's commits.
+void RepairSideFiles(const std::filesystem::path& file) {
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::filesystem::path p = WithSuffix(file, side);
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || Writable(p))
+            continue;
+        if (::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0)
+            pl::Log::Info(pl::Str("prefs: ", p.string(), " was read-only; made it writable again"));
+    }
+}
+
+// Why a store that reads fine cannot be written, naming what to fix.
+std::string ReadOnlyReason(const std::filesystem::path& file, const std::string& sqliteReason) {
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    if (!Writable(dir))
+        return pl::Str("the data folder ", dir.string(), " is read-only");
+    if (!Writable(file))
+        return pl::Str(file.string(), " is read-only");
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::filesystem::path p = WithSuffix(file, side);
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0 && !Writable(p)) {
+            const passwd* owner = ::getpwuid(st.st_uid);
+            return pl::Str(p.string(), " belongs to user ",
+                           owner ? std::string(owner->pw_name) : std::to_string(st.st_uid),
+                           " and cannot be written; give it to this user, or delete it while no game runs");
+        }
+    }
+    return pl::Str(file.string(), " cannot be written: ", sqliteReason);
+}
+
+void Report(std::string* problem, pl::LogLevel level, const std::string& line) {
+    if (problem)
+        *problem = line;
+    else
+        pl::Log::Write(level, line);
+}
+
 }  // namespace
+
+// A fresh store is built under a temporary name and linked into place only
+// once its layout is committed, so a store file of ours is never empty or
+// half made, and an empty file under our name is never ours.
+std::string PrefsStore::CreateFresh(const std::filesystem::path& file) {
+    static std::atomic<int> counter{0};
+    const std::filesystem::path temp = WithSuffix(file, pl::Str(".new-", ::getpid(), "-", counter++));
+    auto cleanUp = [&]() {
+        for (const char* side : {"", "-wal", "-shm", "-journal"})
+            ::unlink(WithSuffix(temp, side).c_str());
+    };
+    cleanUp();
+    {
+        Impl impl;
+        OpenError error = impl.Open(temp.string(), OpenMode::Create);
+        if (!error.ok()) {
+            cleanUp();
+            return error.reason;
+        }
+    }  // closing checkpoints the WAL into the file and syncs it
+    // link() never replaces: if another process made the store meanwhile, its one stands.
+    if (::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+        const int linkError = errno;
+        std::error_code ec;
+        if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP) {
+            cleanUp();
+            return std::strerror(linkError);
+        }
+        // A file system without hard links: a rename, unless a store appeared.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+            std::filesystem::rename(temp, file, ec);
+        if (ec) {
+            cleanUp();
+            return ec.message();
+        }
+    }
+    cleanUp();
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
+}
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl, std::filesystem::path path)
     : m_impl(std::move(impl)), m_path(std::move(path)) {}
 
 PrefsStore::~PrefsStore() = default;
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir, std::string* problem) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec)) {
+        Report(problem, pl::LogLevel::Error, pl::Str("prefs: the data folder ", dataDir.string(), " is not a folder"));
+        return nullptr;
+    }
     fs::create_directories(dataDir, ec);
     if (ec) {
-        pl::Log::Error(pl::Str("prefs: cannot create data folder ", dataDir.string(), ": ", ec.message()));
+        Report(problem, pl::LogLevel::Error,
+               pl::Str("prefs: cannot create the data folder ", dataDir.string(), ": ", ec.message()));
         return nullptr;
     }
-    fs::path file = dataDir / kFileName;
-
-    auto impl = std::make_unique<Impl>();
-    OpenError error = impl->Open(file.string(), false);
-    if (error.reason.empty())
-        return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl), file));
-    impl.reset();  // the file must be closed before it can be moved
-
-    if (!error.unusable || !fs::exists(fs::symlink_status(file, ec))) {
-        pl::Log::Error(pl::Str("prefs: cannot open ", file.string(), ": ", error.reason));
+    const fs::path file = dataDir / kFileName;
+    auto cannotOpen = [&](const std::string& why) {
+        Report(problem, pl::LogLevel::Error, pl::Str("prefs: cannot open ", file.string(), ": ", why,
+                                                     "; the file was left as it is"));
         return nullptr;
+    };
+
+    fs::path movedTo;
+    std::string movedReason;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return cannotOpen(std::strerror(errno));
+            std::string why = CreateFresh(file);
+            if (!why.empty()) {
+                if (!movedTo.empty())
+                    return cannotOpen(pl::Str("it was unusable (", movedReason, ") and was moved to ",
+                                              movedTo.filename().string(), ", but a fresh store cannot be made: ", why));
+                Report(problem, pl::LogLevel::Error,
+                       pl::Str("prefs: cannot create ", file.string(), ": ", why));
+                return nullptr;
+            }
+            continue;  // open what was made (or what another process made first)
+        }
+        if (S_ISLNK(st.st_mode)) {
+            struct stat target {};
+            if (::stat(file.c_str(), &target) != 0) {
+                std::error_code linkEc;
+                return cannotOpen(pl::Str("it is a link to ", fs::read_symlink(file, linkEc).string(), ", which ",
+                                          errno == ENOENT ? "does not exist" : std::strerror(errno)));
+            }
+            st = target;
+        }
+        if (!S_ISREG(st.st_mode))
+            return cannotOpen("it is not a regular file");
+        if (st.st_size == 0)
+            return cannotOpen("it is empty, so it is not a store this game made");
+
+        RepairSideFiles(file);
+        auto impl = std::make_unique<Impl>();
+        OpenError error = impl->Open(file.string(), OpenMode::ReadWrite);
+        if (error.ok()) {
+            std::unique_ptr<PrefsStore> store(new PrefsStore(std::move(impl), file));
+            store->m_movedAside = movedTo;
+            if (!movedTo.empty()) {
+                Report(problem, pl::LogLevel::Warning,
+                       pl::Str("prefs: ", file.string(), " was unusable (", movedReason, "); moved it to ",
+                               movedTo.filename().string(), " and started a fresh store"));
+            }
+            return store;
+        }
+        impl.reset();  // the file must be closed before it can be moved or reopened
+
+        if (error.kind == OpenKind::NotOurs)
+            return cannotOpen(error.reason);
+        if (error.kind == OpenKind::Corrupt) {
+            if (!movedTo.empty())
+                return cannotOpen(pl::Str("the fresh store is unusable too: ", error.reason));
+            std::string why;
+            movedTo = MoveAside(file, why);
+            if (movedTo.empty())
+                return cannotOpen(pl::Str("it is unusable (", error.reason, ") and ", why));
+            movedReason = error.reason;
+            continue;
+        }
+
+        // It could not be opened for writing: a readable store is still read,
+        // so records are compared against what it holds.
+        auto reader = std::make_unique<Impl>();
+        OpenError readError = reader->Open(FileUri(file, "mode=ro"), OpenMode::ReadOnly);
+        if (!readError.ok()) {
+            // A read-only folder cannot hold the -shm a WAL store needs; with no
+            // WAL content beside it the file alone is the whole store.
+            struct stat wal {};
+            const bool walHoldsData = ::stat(WithSuffix(file, "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+            reader.reset();
+            if (!walHoldsData && readError.kind == OpenKind::Failed) {
+                reader = std::make_unique<Impl>();
+                readError = reader->Open(FileUri(file, "mode=ro&immutable=1"), OpenMode::ReadOnly);
+            }
+        }
+        if (!readError.ok()) {
+            if (readError.kind == OpenKind::NotOurs)
+                return cannotOpen(readError.reason);
+            return cannotOpen(error.reason);
+        }
+        std::unique_ptr<PrefsStore> store(new PrefsStore(std::move(reader), file));
+        store->m_readOnlyReason = ReadOnlyReason(file, error.reason);
+        Report(problem, pl::LogLevel::Warning,
+               pl::Str("prefs: ", store->m_readOnlyReason,
+                       "; the profile is read from it, but nothing will be saved this session"));
+        return store;
     }
-    fs::path movedTo = MoveAside(file);
-    if (movedTo.empty())
-        return nullptr;
-    pl::Log::Warn(pl::Str("prefs: ", file.string(), " was unusable (", error.reason, "); moved it to ",
-                          movedTo.filename().string(), " and started a fresh store"));
-
-    impl = std::make_unique<Impl>();
-    error = impl->Open(file.string(), false);
-    if (!error.reason.empty()) {
-        pl::Log::Error(pl::Str("prefs: cannot create a fresh store at ", file.string(), ": ", error.reason));
-        return nullptr;
-    }
-    std::unique_ptr<PrefsStore> store(new PrefsStore(std::move(impl), file));
-    store->m_movedAside = movedTo;
-    return store;
+    return cannotOpen("it kept changing while it was opened");
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     auto impl = std::make_unique<Impl>();
-    OpenError error = impl->Open(":memory:", true);
-    if (!error.reason.empty()) {
+    OpenError error = impl->Open(":memory:", OpenMode::Memory);
+    if (!error.ok()) {
         pl::Log::Error(pl::Str("prefs: cannot create an in-memory store: ", error.reason));
         return nullptr;
     }
@@ -395,6 +678,8 @@ bool PrefsStore::HasKey(const std::string& key) const {
 }
 
 bool PrefsStore::SetInt(const std::string& key, int value) {
+    if (readOnly())
+        return false;  // said once, when the store was opened
     StatementUse use(m_impl->put);
     BindKey(use.get(), key);
     sqlite3_bind_int(use.get(), 2, static_cast<int>(PrefType::Int));
@@ -403,6 +688,8 @@ bool PrefsStore::SetInt(const std::string& key, int value) {
 }
 
 bool PrefsStore::SetFloat(const std::string& key, float value) {
+    if (readOnly())
+        return false;  // said once, when the store was opened
     StatementUse use(m_impl->put);
     BindKey(use.get(), key);
     sqlite3_bind_int(use.get(), 2, static_cast<int>(PrefType::Float));
@@ -411,6 +698,8 @@ bool PrefsStore::SetFloat(const std::string& key, float value) {
 }
 
 bool PrefsStore::SetString(const std::string& key, const std::string& value) {
+    if (readOnly())
+        return false;  // said once, when the store was opened
     StatementUse use(m_impl->put);
     BindKey(use.get(), key);
     sqlite3_bind_int(use.get(), 2, static_cast<int>(PrefType::String));
@@ -424,12 +713,16 @@ bool PrefsStore::SetString(const std::string& key, const std::string& value) {
 }
 
 bool PrefsStore::DeleteKey(const std::string& key) {
+    if (readOnly())
+        return false;  // said once, when the store was opened
     StatementUse use(m_impl->del);
     BindKey(use.get(), key);
     return m_impl->RunWrite(use.get(), pl::Str("delete \"", key, "\""));
 }
 
 bool PrefsStore::DeleteAll() {
+    if (readOnly())
+        return false;  // said once, when the store was opened
     StatementUse use(m_impl->delAll);
     return m_impl->RunWrite(use.get(), "delete all keys");
 }

@@ -24,12 +24,18 @@ class PrefsStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
-    // Opens or creates the store in `dataDir` (created if missing). A database
-    // that fails to open or to pass its integrity check is moved aside (with a
-    // log line) and a fresh one started. Returns null only if no store can be
-    // made at all; a file that is only out of reach for now (locked, disk
-    // error) is left where it is and gives null too, so nothing is lost.
-    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
+    // Opens or creates the store in `dataDir` (created if missing).
+    // - Only a file that is provably not a database, or is corrupt (its pages
+    //   or its integrity check say so), is moved aside and a fresh one started.
+    // - A file that cannot be reached (too few file descriptors, owned by
+    //   another user, a dangling link, locked), that is another program's
+    //   database, or that is empty is left exactly as it is, and Open gives null.
+    // - A store that can be read but not written (read-only folder or file,
+    //   side files owned by someone else) opens read-only: reads work, every
+    //   write is refused (false). readOnlyReason() says why, naming what to fix.
+    // Side files (-wal, -shm) of ours left read-only are made writable again.
+    // Every problem is one line in `problem`; with no `problem` it is logged.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir, std::string* problem = nullptr);
     // A store that lives in memory only, for tests and for running without a data folder.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
@@ -54,6 +60,11 @@ public:
     std::vector<PrefEntry> List() const;  // sorted by key
     bool IntegrityCheck() const;          // SQLite's "PRAGMA integrity_check" says ok
     const std::filesystem::path& path() const { return m_path; }
+    // True when the store could only be opened for reading; every Set and
+    // Delete then returns false without touching the file.
+    bool readOnly() const { return !m_readOnlyReason.empty(); }
+    // Why the store is read-only, naming the folder or file to fix; empty when writable.
+    const std::string& readOnlyReason() const { return m_readOnlyReason; }
     // Where Open moved an unusable database before starting fresh; empty when
     // the existing file was fine (or there was none).
     const std::filesystem::path& movedAside() const { return m_movedAside; }
@@ -61,9 +72,12 @@ public:
 private:
     struct Impl;
     explicit PrefsStore(std::unique_ptr<Impl> impl, std::filesystem::path path);
+    // Makes a new store at `file`; empty on success, else why not.
+    static std::string CreateFresh(const std::filesystem::path& file);
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_path;
     std::filesystem::path m_movedAside;
+    std::string m_readOnlyReason;
 };
 
 }  // namespace pl

@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "rider/RunReports.h"
 #include "rider/SoundScript.h"
+#include "save/FloatPref.h"
 #include "save/PrefKeys.h"
 
 namespace {
@@ -189,7 +190,7 @@ int PlayerScript::PrefInt(const std::string& key) const {
 
 float PlayerScript::PrefFloat(const std::string& key) const {
     const pl::PrefsStore* prefs = world().prefs();
-    return prefs ? prefs->GetFloat(key) : 0.0f;
+    return prefs ? ReadFloatPref(*prefs, key) : 0.0f;
 }
 
 void PlayerScript::HideBalanceMeter() {

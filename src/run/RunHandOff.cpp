@@ -2,6 +2,7 @@
 
 #include "rider/HudLayout.h"
 #include "run/MenuToMap.h"
+#include "save/FloatPref.h"
 #include "save/HudLayoutString.h"
 #include "save/PrefKeys.h"
 
@@ -17,7 +18,7 @@ void FillRunHandOff(MenuToMap& manager, const pl::PrefsStore* prefs, const rider
     manager.ChallengeBoard.assign(MenuToMap::kChallengeCount, 0);
     for (int k = 0; k < MenuToMap::kChallengeCount; ++k)
         manager.ChallengeBoard[static_cast<size_t>(k)] =
-            prefs ? static_cast<int>(prefs->GetFloat(PrefKeys::Chal(k))) : 0;
+            prefs ? static_cast<int>(ReadFloatPref(*prefs, PrefKeys::Chal(k))) : 0;
 
     manager.GameMode = scene == MenuToMap::LastLevel ? 2 : gameMode;
 

@@ -49,6 +49,18 @@ TEST(CommandLine, RefusesBadArguments) {
         {"--dt", "0"},
         {"--dt", "nan"},
         {"--dt", "inf"},
+        // Frame times the game would not run as given, or text that only
+        // looks like a number.
+        {"--dt", "0.2"},
+        {"--dt", "1"},
+        {"--dt", "0.000001"},
+        {"--dt", " 0.02"},
+        {"--dt", "0.02 "},
+        {"--dt", "0x1p-6"},
+        {"--dt", "+0.02"},
+        {"--scene", " 3"},
+        {"--frames", "+5"},
+        {"--soak", "0x10"},
         {"--dump-every", "10"},  // without --dump
         {"--dump", "x", "--dump-every", "0"},
         {"--input", ""},
@@ -63,6 +75,16 @@ TEST(CommandLine, RefusesBadArguments) {
         EXPECT_FALSE(r.ok) << joined;
         EXPECT_FALSE(r.error.empty()) << joined;
     }
+}
+
+TEST(CommandLine, FrameTimeRangeIsInclusiveAndNamedInTheError) {
+    for (const char* dt : {"0.00001", "0.1", "0.02", "1e-2"}) {
+        ParseResult r = ParseCommandLine({"--headless", "--dt", dt});
+        EXPECT_TRUE(r.ok) << dt << ": " << r.error;
+    }
+    ParseResult r = ParseCommandLine({"--headless", "--dt", "0.5"});
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("0.00001 to 0.1"), std::string::npos) << r.error;
 }
 
 TEST(CommandLine, DataFolderFollowsXdgThenHome) {

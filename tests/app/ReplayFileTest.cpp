@@ -37,7 +37,7 @@ TEST(ReplayFile, WhatTheWriterWritesReadsBackExactly) {
     header.prefs = {i, f, s, padded};
 
     // Window frame times are arbitrary floats; they must come back bit for bit.
-    const float dts[] = {0.0166666675f, 0.0171234571f, 0.0171234571f, 1e-7f, 0.1f};
+    const float dts[] = {0.0166666675f, 0.0171234571f, 0.0171234571f, 1e-5f, 0.1f};
     std::ostringstream text;
     ReplayWriter writer(text);
     writer.Header(header);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -26,7 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kRounds = 40;
+// Rounds per run; PARKLINE_KILL_ROUNDS asks for more (a long run by hand).
+int Rounds() {
+    const char* text = std::getenv("PARKLINE_KILL_ROUNDS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 40;
+}
 constexpr int kMaxWritesPerRound = 100000;  // far more than fit before the kill
 constexpr int kMaxDelayMs = 50;
 constexpr int kMaxAcksBeforeKill = 40;
@@ -165,6 +171,7 @@ TEST(PrefsKillTest, AcknowledgedWritesSurviveSigkill) {
     int totalAcks = 0;
     int killedMidRound = 0;
 
+    const int kRounds = Rounds();
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(pl::Str("round ", round));
         // Half the rounds die at a moment in time (from before exec to well

@@ -298,31 +298,6 @@ TEST_F(PrefsStoreTest, GarbageFileIsMovedAsideAndFreshStoreStarted) {
     EXPECT_EQ(MovedAsideFiles(m_dir.path()).size(), 1u);
 }
 
-TEST_F(PrefsStoreTest, UnopenableFileIsMovedAsideWithItsSideFiles) {
-    // SQLite cannot open a folder at all, so it leaves the files beside it
-    // alone; those must go with it, or the fresh store would replay a WAL
-    // that belongs to something else.
-    const fs::path file = m_dir.path() / "prefs.sqlite3";
-    fs::create_directories(file / "inside");
-    std::ofstream(m_dir.path() / "prefs.sqlite3-wal", std::ios::binary) << "stray wal";
-    std::ofstream(m_dir.path() / "prefs.sqlite3-journal", std::ios::binary) << "stray journal";
-
-    auto store = OpenStore();
-    ASSERT_NE(store, nullptr);
-    ASSERT_FALSE(store->movedAside().empty());
-    EXPECT_TRUE(fs::is_directory(store->movedAside() / "inside"));
-    std::ifstream wal(store->movedAside().string() + "-wal", std::ios::binary);
-    std::string walText((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(walText, "stray wal");
-    EXPECT_TRUE(fs::exists(store->movedAside().string() + "-journal"));
-    EXPECT_FALSE(fs::exists(m_dir.path() / "prefs.sqlite3-journal"));
-    EXPECT_EQ(MovedAsideFiles(m_dir.path()).size(), 3u);
-
-    ASSERT_TRUE(store->SetString("S", "fresh"));
-    EXPECT_EQ(store->List().size(), 1u);
-    EXPECT_TRUE(store->IntegrityCheck());
-}
-
 TEST_F(PrefsStoreTest, DamagedPagesAreMovedAside) {
     const fs::path file = m_dir.path() / "prefs.sqlite3";
     {
@@ -378,24 +353,6 @@ TEST_F(PrefsStoreTest, TableAndIndexDisagreeingIsMovedAside) {
     EXPECT_FALSE(store->movedAside().empty());
     EXPECT_TRUE(LoggedLineContaining("integrity check"));
     EXPECT_TRUE(store->List().empty());
-}
-
-TEST_F(PrefsStoreTest, ForeignDatabaseWithoutOurTableIsMovedAside) {
-    // A sound SQLite file under our name that holds someone else's tables.
-    const fs::path file = m_dir.path() / "prefs.sqlite3";
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(
-                  db, "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES('x'); PRAGMA user_version = 1",
-                  nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-
-    auto store = OpenStore();
-    ASSERT_NE(store, nullptr);
-    EXPECT_FALSE(store->movedAside().empty());
-    EXPECT_TRUE(store->SetInt("B", 2));
-    EXPECT_EQ(store->GetInt("B"), 2);
 }
 
 TEST_F(PrefsStoreTest, UnreachableFolderGivesNullWithoutMovingAnything) {
@@ -534,6 +491,15 @@ TEST_F(PrefsCommandTest, ErrorsGiveExitCodesAndWriteNothing) {
         {{"set-float", "Keep", "1.5x"}, 2, false},
         {{"set-float", "Keep", "1e39"}, 2, false},
         {{"set-float", "Keep", ""}, 2, false},
+        // The game would apply them: a camera at NaN shows only sky.
+        {{"set-float", "Keep", "nan"}, 2, false},
+        {{"set-float", "Keep", "-nan"}, 2, false},
+        {{"set-float", "Keep", "inf"}, 2, false},
+        {{"set-float", "Keep", "-infinity"}, 2, false},
+        // A replay could not name the key.
+        {{"set-int", "", "1"}, 2, false},
+        {{"set-float", "", "1"}, 2, false},
+        {{"set-string", "", "x"}, 2, false},
         {{"set-string", "Keep"}, 2, true},
         {{"delete"}, 2, true},
         {{"get", "Missing"}, 1, false},
@@ -552,6 +518,28 @@ TEST_F(PrefsCommandTest, ErrorsGiveExitCodesAndWriteNothing) {
         }
     }
     EXPECT_EQ(Run({"list"}).out, "Keep\tint\t5\n");
+}
+
+// A store that cannot be read is not an empty profile: list must fail with
+// the reason rather than print nothing and succeed.
+TEST_F(PrefsCommandTest, UnreadableStoreIsNotListedAsEmpty) {
+    fs::path plainFile = m_dir.path() / "plain-file";
+    std::ofstream(plainFile) << "x";
+    auto r = RunCommand(plainFile, {"list"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
+
+    // A store that exists in a folder this user may not look into.
+    fs::path closed = m_dir.path() / "closed";
+    ASSERT_EQ(RunCommand(closed, {"set-int", "K", "4"}).code, 0);
+    fs::permissions(closed, fs::perms::none);
+    if (::geteuid() != 0) {
+        auto listed = RunCommand(closed, {"list"});
+        EXPECT_EQ(listed.code, 1);
+        EXPECT_NE(listed.err.find("Permission denied"), std::string::npos) << listed.err;
+        EXPECT_EQ(listed.out, "");
+    }
+    fs::permissions(closed, fs::perms::owner_all);
 }
 
 TEST_F(PrefsCommandTest, ReadingAnAbsentStoreCreatesNothing) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/rampkit/Noise.h"
+#include "platform/StartupPhases.h"
 
 namespace parkline {
 
@@ -311,6 +312,7 @@ RampTexture MakeRampTexture(RampTextureStyle style, uint32_t seed, int size) {
 }
 
 std::vector<RampTexture> MakeRampTextures(uint32_t seed, int size) {
+    pl::ScopedPhase phase("ramp textures");
     std::vector<RampTexture> out;
     for (int i = 0; i < kRampTextureCount; ++i)
         out.push_back(MakeRampTexture(static_cast<RampTextureStyle>(i), seed, size));

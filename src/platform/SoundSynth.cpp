@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/StartupPhases.h"
+
 namespace pl::SoundSynth {
 
 namespace {
@@ -319,6 +321,7 @@ AudioClipPtr MenuClick() {
 }
 
 Sounds MakeAll() {
+    ScopedPhase phase("sounds");
     return Sounds{FreewheelClick(), RailSlide(), Jump(), Landing(), Skid(), ChallengeChime(), MenuClick()};
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/rider/HudCanvas.h"
 #include "rider/PlayerScript.h"
+#include "platform/StartupPhases.h"
 
 namespace parkline {
 
@@ -334,6 +335,7 @@ bool HudPictures::complete() const {
 }
 
 HudPictures BuildHudPictures() {
+    pl::ScopedPhase phase("HUD pictures");
     HudPictures p;
     p.select = Select();
     p.jump = Jump();

@@ -175,6 +175,7 @@ void World::DestroyNow(GameObject& o) {
     if (Transform* p = o.m_transform.m_parent) {
         std::erase(p->m_children, &o.m_transform);
         o.m_transform.m_parent = nullptr;
+        o.m_transform.Invalidate();
     }
     std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
     std::erase_if(m_behaviours, [&](Behaviour* b) { return doomed.count(&b->gameObject()) > 0; });

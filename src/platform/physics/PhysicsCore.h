@@ -218,6 +218,7 @@ private:
     void WriteBack();
     void MoveBodyColliders(BodyProxy& bp);
     void FindOverlaps();
+    void AddOverlap(std::map<PairKey, OverlapPair>& out, const PairKey& key, const OverlapPair& pair);
     void SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVector3>>& starts);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
@@ -240,6 +241,14 @@ private:
     Vector3 m_gravity{0.0f, -9.81f, 0.0f};
     std::map<PairKey, OverlapPair> m_overlaps;
     std::vector<TriggerEvent> m_events;
+    // Scratch of the step, kept so a steady step allocates nothing: the map
+    // nodes of last step's overlaps are reused for this step's.
+    std::vector<std::map<PairKey, OverlapPair>::node_type> m_spareOverlapNodes;
+    std::vector<std::pair<BodyProxy*, btVector3>> m_sweepStarts;
+    std::vector<std::pair<int, BodyProxy*>> m_movedBodies;
+    std::vector<BodyProxy*> m_bodyBatch;
+    std::vector<JointProxy*> m_jointBatch;
+    std::vector<ColliderProxy*> m_solidsScratch;
     bool m_reconciling = false;
     bool m_loggedBadRay = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/Animator.h"
 #include "platform/Gui.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 
 namespace pl {
 
@@ -315,6 +316,7 @@ void World::LoadSceneNow(int number) {
         return;
     }
     it->second(*this);
+    if (auto* physics = service<PhysicsWorld>()) physics->SceneBuilt();
 }
 
 // ---- frame steps ----------------------------------------------------------------

@@ -162,6 +162,10 @@ public:
 
     // ---- the step ----
     void Step(float dt);
+    // Builds the shapes of the mesh colliders waiting to join the world, so
+    // a scene's load pays for them rather than its first step. The colliders
+    // still join at the first step, in the same order as without this.
+    void PrebuildMeshShapes();
     void Dispatch(World& world);
     void SyncTransforms();
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
@@ -228,6 +232,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     MeshShapeCache m_meshCache;
+    std::vector<std::shared_ptr<MeshShapeData>> m_prebuiltMeshes;  // held until the colliders take them
 
     // Registration order, which keeps the simulation deterministic.
     std::vector<std::unique_ptr<ColliderProxy>> m_colliders;

@@ -219,9 +219,24 @@ void Core::PushChanges() {
         }
     }
     Reconcile();
+    m_prebuiltMeshes.clear();
     // Joints also follow a connected body set through the field list (a copied rag doll).
     for (auto& jp : m_joints)
         ReconcileJoint(*jp);
+}
+
+void Core::PrebuildMeshShapes() {
+    for (ColliderProxy* cp : m_colliderQueue) {
+        const Collider& c = *cp->collider;
+        if (c.shapeType() != ColliderShape::Mesh || !c.enabled() || !c.gameObject().activeInHierarchy())
+            continue;
+        const MeshPtr& mesh = static_cast<const MeshCollider&>(c).mesh();
+        const Vector3 scale = c.transform().lossyScale();
+        if (!mesh || !Finite(scale))
+            continue;
+        if (auto built = m_meshCache.Get(mesh, scale))
+            m_prebuiltMeshes.push_back(std::move(built));
+    }
 }
 
 void Core::MoveBodyColliders(BodyProxy& bp) {

@@ -183,6 +183,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     // After the scene, which may pick its own level: the command line wins.
     if (options.quality) pl::QualitySettings::SetQualityLevel(*options.quality);
+    if (options.renderScale) pl::QualitySettings::SetRenderScale(*options.renderScale);
 
     ReplayVerifier verifier(replay);
     std::vector<double> frameMs, frameAllocations;
@@ -260,6 +261,9 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         std::cout << "bench (window): scene " << options.scene << ", " << renderer.width() << "x" << renderer.height()
                   << ", quality " << pl::QualitySettings::GetQualityLevel() << ", " << engine.framesRun()
                   << " frames at " << options.dt << " s\n";
+        std::cout << "  renderer: " << (renderer.softwareRasterizer() ? "software rasterizer" : "GPU")
+                  << ", render scale at the end " << renderer.renderScale()
+                  << (pl::QualitySettings::RenderScale() > 0.0f ? " (fixed)" : " (automatic)") << "\n";
         std::cout << "  start-up to the first frame shown: " << firstFrameAt * 1000.0 << " ms\n";
         std::cout << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
         std::cout << "  scene load: " << loadMs << " ms\n";

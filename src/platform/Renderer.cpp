@@ -89,6 +89,10 @@ struct Renderer::Impl {
     float ceiling = 1.0f;  // the last scale found too slow
     int ceilingFrames = 0;
     GLuint emptyVao = 0;
+    // Bilinear between the two nearest mip levels' picks and no anisotropy:
+    // a quarter of the texel reads of 8x anisotropic trilinear, which on a
+    // software rasterizer is most of the cost of a textured ground.
+    GLuint cheapSamplerRepeat = 0, cheapSamplerClamp = 0;
     GLuint lineVao = 0, lineVbo = 0;
     std::vector<DrawItem> items;
     std::vector<const DrawItem*> opaque, transparent;
@@ -98,6 +102,8 @@ struct Renderer::Impl {
 
     ~Impl() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        if (cheapSamplerRepeat) glDeleteSamplers(1, &cheapSamplerRepeat);
+        if (cheapSamplerClamp) glDeleteSamplers(1, &cheapSamplerClamp);
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (lineVbo) glDeleteBuffers(1, &lineVbo);
     }
@@ -117,6 +123,14 @@ bool Renderer::Init() {
               r.line.Build("line", s::kLineVertex, s::kLineFragment);
     if (!ok) return false;
     glGenVertexArrays(1, &r.emptyVao);
+    for (GLuint* sampler : {&r.cheapSamplerRepeat, &r.cheapSamplerClamp}) {
+        glGenSamplers(1, sampler);
+        const GLint wrap = sampler == &r.cheapSamplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
     glGenVertexArrays(1, &r.lineVao);
     glGenBuffers(1, &r.lineVbo);
     glBindVertexArray(r.lineVao);
@@ -370,6 +384,8 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
+    const bool fullMaterials = QualitySettings::FullMaterials(level);
+    const bool cheapSampling = !fullMaterials || r.software;
     auto drawItem = [&](const DrawItem& it) {
         const MeshRenderer& mr = *it.renderer;
         static const Material kPlain("Default");
@@ -386,8 +402,13 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         p.Set("uUnlit", mat.unlit ? 1 : 0);
         p.Set("uShadows", mr.receiveShadows ? shadowMode : 0);
         glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
-        glBindTexture(GL_TEXTURE_2D, r.textures.Get(mat.mainTexture(), r.textures.white()));
-        TexturePtr bump = it.mesh->hasUv ? mat.GetTexture("_BumpMap") : nullptr;
+        const TexturePtr main = mat.mainTexture();
+        glBindTexture(GL_TEXTURE_2D, r.textures.Get(main, r.textures.white()));
+        const bool cheapMain = cheapSampling && (!main || (main->filter && main->mipmaps));
+        glBindSampler(kMainTexUnit,
+                      !cheapMain ? 0 : !main || main->repeat ? r.cheapSamplerRepeat : r.cheapSamplerClamp);
+        // The cheap path reads no normal map: nothing to upload or keep for it.
+        TexturePtr bump = it.mesh->hasUv && fullMaterials ? mat.GetTexture("_BumpMap") : nullptr;
         glActiveTexture(GL_TEXTURE0 + kBumpUnit);
         glBindTexture(GL_TEXTURE_2D, r.textures.Get(bump, r.textures.flatNormal()));
         p.Set("uBumpScale", bump ? mat.GetFloat("_BumpScale", 1.0f) : 0.0f);
@@ -452,6 +473,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     if (m_debug) m_debug->EndFrame(world.time().unscaledDeltaTime());
 
     glBindVertexArray(0);
+    glBindSampler(kMainTexUnit, 0);
     glFrontFace(GL_CCW);  // what the GUI backend expects to find
     glActiveTexture(GL_TEXTURE0);
     if (viaScene) PresentScene(drawWidth, drawHeight);

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/StartupPhases.h"
+
 namespace parkline {
 
 namespace {
@@ -78,6 +80,26 @@ void PrintTiming(std::ostream& out, const std::string& label, std::vector<double
         << " ms, mean " << s.mean << " ms, max " << s.max << " ms (" << s.samples << " samples)";
     if (s.median > 0) line << std::setprecision(0) << ", " << 1000.0 / s.median << " per second at the median";
     out << line.str() << '\n';
+}
+
+void PrintAllocations(std::ostream& out, const std::string& label, std::vector<double> counts) {
+    const size_t none = static_cast<size_t>(std::count(counts.begin(), counts.end(), 0.0));
+    TimingSummary s = Summarise(counts);
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(0) << "  " << label << ": median " << s.median << ", p99 " << s.p99
+         << ", max " << s.max << std::setprecision(2) << ", mean " << s.mean << "; " << none << " of " << s.samples
+         << " frames allocate nothing";
+    out << line.str() << '\n';
+}
+
+void PrintStartupPhases(std::ostream& out) {
+    const auto& phases = pl::StartupPhases::All();
+    if (phases.empty()) return;
+    std::ostringstream lines;
+    lines << std::fixed << std::setprecision(2) << "  start-up by phase (nested spans are part of the one above):\n";
+    for (const pl::StartupPhase& p : phases)
+        lines << "    " << std::string(static_cast<size_t>(p.depth) * 2, ' ') << p.name << ": " << p.millis << " ms\n";
+    out << lines.str();
 }
 
 }  // namespace parkline

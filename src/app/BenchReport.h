@@ -39,4 +39,11 @@ inline constexpr int kBenchWarmUpFrames = 30;
 
 void PrintTiming(std::ostream& out, const std::string& label, std::vector<double> millis);
 
+// Heap allocations of single frames: median, 99th percentile, max and the
+// number of frames that made none.
+void PrintAllocations(std::ostream& out, const std::string& label, std::vector<double> counts);
+
+// The start-up spans the program recorded (pl::StartupPhases), indented by nesting.
+void PrintStartupPhases(std::ostream& out);
+
 }  // namespace parkline

@@ -1,13 +1,17 @@
 #include "app/BenchRunner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 
+#include "app/BenchAllocations.h"
 #include "app/BenchReport.h"
 #include "app/GameSession.h"
 #include "app/ReplayStateHash.h"
 #include "platform/InputScript.h"
 #include "platform/Physics.h"
+#include "platform/StartupPhases.h"
 
 namespace parkline {
 
@@ -49,7 +53,9 @@ int RunHeadlessBench(const AppOptions& options, std::ostream& out, std::ostream&
     }
 
     Clock::time_point sessionStart = Clock::now();
+    std::optional<pl::ScopedPhase> sessionPhase(std::in_place, "session set-up");
     GameSession session(options);
+    sessionPhase.reset();
     const double sessionMs = MillisSince(sessionStart);
     pl::World& world = session.world();
     pl::Engine& engine = session.engine();
@@ -60,19 +66,38 @@ int RunHeadlessBench(const AppOptions& options, std::ostream& out, std::ostream&
         return 2;
     }
     Clock::time_point loadStart = Clock::now();
-    world.LoadSceneNow(options.scene);
+    {
+        pl::ScopedPhase phase("scene load");
+        world.LoadSceneNow(options.scene);
+    }
     const double loadMs = MillisSince(loadStart);
 
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, frameAllocations;
     frameMs.reserve(static_cast<size_t>(options.frames));
-    double firstFrameAt = 0.0;
+    frameAllocations.reserve(static_cast<size_t>(options.frames));
+    double firstFrameAt = 0.0, firstFrameMs = 0.0, warmUpMaxMs = 0.0;
+    int warmUpMaxFrame = 0;
+    uint64_t firstFrameAllocations = 0;
     Clock::time_point rideStart = Clock::now();
     for (int f = 0; f < options.frames; ++f) {
+        const uint64_t allocationsBefore = AllocationCount();
         Clock::time_point start = Clock::now();
         engine.RunFrame(options.dt);
         const double ms = MillisSince(start);
-        if (f == 0) firstFrameAt = SecondsSinceProgramStart();
-        if (f >= kBenchWarmUpFrames) frameMs.push_back(ms);
+        const uint64_t allocations = AllocationCount() - allocationsBefore;
+        if (f == 0) {
+            firstFrameAt = SecondsSinceProgramStart();
+            firstFrameMs = ms;
+            firstFrameAllocations = allocations;
+        } else if (f < kBenchWarmUpFrames) {
+            if (ms > warmUpMaxMs) {
+                warmUpMaxMs = ms;
+                warmUpMaxFrame = f + 1;
+            }
+        } else {
+            frameMs.push_back(ms);
+            frameAllocations.push_back(static_cast<double>(allocations));
+        }
     }
     const double rideSeconds = std::chrono::duration<double>(Clock::now() - rideStart).count();
 
@@ -95,8 +120,13 @@ int RunHeadlessBench(const AppOptions& options, std::ostream& out, std::ostream&
     out << "  start-up to the first frame: " << firstFrameAt * 1000.0 << " ms\n";
     out << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
     out << "  scene load: " << loadMs << " ms\n";
+    PrintStartupPhases(out);
+    // The first physics step comes in frame 2 at 1/60 s frames: the warm-up's slowest frame shows what it costs.
+    out << "  frame 1: " << firstFrameMs << " ms, " << firstFrameAllocations << " allocations; slowest of frames 2-"
+        << kBenchWarmUpFrames << ": frame " << warmUpMaxFrame << ", " << warmUpMaxMs << " ms\n";
     out << "  ride: " << static_cast<double>(options.frames) / rideSeconds << " frames per second overall\n";
     PrintTiming(out, "frame (behaviours, physics, GUI pass)", frameMs);
+    PrintAllocations(out, "allocations per frame", frameAllocations);
     PrintTiming(out, "bare world (one physics step + 5 rider rays)", worldMs);
     TimingSummary frame = Summarise(frameMs), bare = Summarise(worldMs);
     if (bare.median > 0)

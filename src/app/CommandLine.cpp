@@ -85,6 +85,7 @@ std::string UsageText() {
            "  parkline [--headless] --replay FILE [--verify] [--dump FILE] [--data-dir DIR]\n"
            "  parkline --headless --soak MINUTES [--scene N] [--mode M] [--seed S] [--record FILE]\n"
            "  parkline [--headless] --bench [--scene N] [--frames F] [--input FILE] [--size WxH] [--quality Q]\n"
+           "           [--render-scale auto|S]\n"
            "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
            "                 set-string KEY V | delete KEY | set-int-array KEY 1,2,3 |\n"
            "                 set-vector3-array KEY x,y,z;x,y,z | get-int-array KEY | get-vector3-array KEY\n"
@@ -211,6 +212,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.soakMinutes = minutes;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--render-scale") {
+            float f = 0.0f;
+            if (!value(v) || !(v == "auto" || ParseFloat(v, 0.5f, 1.0f, f)))
+                return fail("--render-scale needs auto or a share of the window from 0.5 to 1");
+            o.renderScale = v == "auto" ? 0.0f : f;
         } else if (a == "--quality") {
             if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a graphics quality level 0 to 5");
             o.quality = static_cast<int>(n);

@@ -34,6 +34,7 @@ struct AppOptions {
     int screenshotFrame = 0;
     bool demo = false;               // the renderer's demo scene instead of the scene's content
     std::optional<int> quality;      // graphics quality level 0..5 for this run
+    std::optional<float> renderScale;  // the scene's share of the window; 0 automatic (the default)
 
     // Write the run as a replay (with --soak: where a failing run's replay goes).
     std::optional<std::filesystem::path> recordFile;

@@ -1,13 +1,17 @@
 #include "app/GameSession.h"
 
+#include <optional>
+
 #include "content/RunManagerTemplate.h"
 #include "platform/Log.h"
+#include "platform/StartupPhases.h"
 #include "rider/PadBindings.h"
 
 namespace parkline {
 
 GameSession::GameSession(const AppOptions& options)
     : m_dataDir(ResolveDataDir(options)), m_launch{options.scene, options.gameMode, options.touch} {
+    std::optional<pl::ScopedPhase> prefsPhase(std::in_place, "profile store");
     std::string problem;
     m_prefs = pl::PrefsStore::Open(m_dataDir, &problem);
     if (!m_prefs) {
@@ -17,6 +21,7 @@ GameSession::GameSession(const AppOptions& options)
     } else if (!problem.empty()) {
         pl::Log::Warn(problem);
     }
+    prefsPhase.reset();
     m_world = std::make_unique<pl::World>();
     m_world->random().Seed(options.seed);
     m_world->SetPrefs(m_prefs.get());
@@ -38,6 +43,7 @@ GameSession::GameSession(const AppOptions& options)
     m_headlessGuiFrame = std::make_unique<pl::GuiFrameRenderer>(*m_gui, nullptr);
     m_engine = std::make_unique<pl::Engine>(*m_world);
     m_engine->SetFixedStepSystem(&m_physics);
+    pl::ScopedPhase phase("scene table and run manager");
     RegisterScenes(*m_world);
     // Until the main menu launches runs, the command line does: a map scene
     // gets its run manager before it loads, as "Play Map" would give it one.

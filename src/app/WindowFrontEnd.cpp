@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <thread>
 
+#include "app/BenchAllocations.h"
 #include "app/BenchReport.h"
 #include "app/GameSession.h"
 #include "app/ReplaySession.h"
@@ -21,6 +23,7 @@
 #include "platform/RenderSettings.h"
 #include "platform/Renderer.h"
 #include "platform/Screenshot.h"
+#include "platform/StartupPhases.h"
 #include "platform/SdlInputSource.h"
 #include "platform/Window.h"
 #include "platform/render/ImGuiLayer.h"
@@ -88,13 +91,16 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     if (bench)
         wo.vsync = false;
     // Declared first, so the GL objects below are released while its context lives.
+    std::optional<pl::ScopedPhase> windowPhase(std::in_place, "window and OpenGL context");
     std::unique_ptr<pl::Window> window = pl::Window::Create(wo);
+    windowPhase.reset();
     if (!window) {
         err << "parkline: no window could be opened (no display or no OpenGL 3.3); "
                "--headless runs without one\n";
         return 1;
     }
     pl::Renderer renderer;
+    std::optional<pl::ScopedPhase> rendererPhase(std::in_place, "renderer and GUI context");
     if (!renderer.Init()) {
         err << "parkline: the renderer cannot start on this OpenGL driver (see the log)\n";
         return 1;
@@ -105,6 +111,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         renderer.SetGui(&imgui);
     pl::DebugDraw debugDraw;
     renderer.SetDebugDraw(&debugDraw);
+    rendererPhase.reset();
     pl::SdlInputSource input(options.touch);
     if (!scripted) {
         input.OpenAccelerometer();
@@ -120,7 +127,9 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         sessionOptions.windowHeight = window->drawableHeight();
     }
     Clock::time_point sessionStart = Clock::now();
+    std::optional<pl::ScopedPhase> sessionPhase(std::in_place, "session set-up");
     GameSession session(sessionOptions);
+    sessionPhase.reset();
     const double sessionMs = std::chrono::duration<double, std::milli>(Clock::now() - sessionStart).count();
     // A player hears the game; a headless screenshot stays silent like every headless run.
     if (!headless && !bench)
@@ -159,15 +168,21 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     if (options.demo)
         world.RegisterScene(options.scene, BuildDemoScene);
     Clock::time_point loadStart = Clock::now();
-    world.LoadSceneNow(options.scene);
+    {
+        pl::ScopedPhase phase("scene load");
+        world.LoadSceneNow(options.scene);
+    }
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     // After the scene, which may pick its own level: the command line wins.
     if (options.quality)
         pl::QualitySettings::SetQualityLevel(*options.quality);
+    if (options.renderScale)
+        pl::QualitySettings::SetRenderScale(*options.renderScale);
 
     ReplayVerifier verifier(replay);
-    std::vector<double> frameMs;
-    double firstFrameAt = 0.0;
+    std::vector<double> frameMs, frameAllocations;
+    double firstFrameAt = 0.0, firstFrameMs = 0.0;
+    uint64_t allocationsBefore = 0;
     auto last = Clock::now();
     int exitCode = 0;
     for (;;) {
@@ -175,6 +190,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         if ((replaying || bench) && frame >= options.frames)
             break;
         Clock::time_point frameStart = Clock::now();
+        allocationsBefore = AllocationCount();
         pl::WindowEvents events = window->PumpEvents(scripted ? nullptr : &input);
         if (events.quit)
             break;
@@ -226,11 +242,15 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
             Save(renderer, pl::TimestampedScreenshotPath(session.dataDir()));
         window->Swap();
         if (bench) {
-            if (frame == 0)
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            if (frame == 0) {
                 firstFrameAt = SecondsSinceProgramStart();
-            if (frame >= kBenchWarmUpFrames)
-                frameMs.push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+                firstFrameMs = ms;
+            }
+            if (frame >= kBenchWarmUpFrames) {
+                frameMs.push_back(ms);
+                frameAllocations.push_back(static_cast<double>(AllocationCount() - allocationsBefore));
+            }
         }
         // A replay in the window plays at the pace it was recorded at.
         if (replaying && !headless)
@@ -248,13 +268,19 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     if (replaying && exitCode == 0 && commandLine.verify && !verifier.passed())
         exitCode = 3;
     if (bench) {
-        std::cout << "bench (window): scene " << options.scene << ", " << renderer.width() << "x"
-                  << renderer.height() << ", quality " << pl::QualitySettings::GetQualityLevel() << ", "
-                  << engine.framesRun() << " frames at " << options.dt << " s\n";
+        std::cout << "bench (window): scene " << options.scene << ", " << renderer.width() << "x" << renderer.height()
+                  << ", quality " << pl::QualitySettings::GetQualityLevel() << ", " << engine.framesRun()
+                  << " frames at " << options.dt << " s\n";
+        std::cout << "  renderer: " << (renderer.softwareRasterizer() ? "software rasterizer" : "GPU")
+                  << ", render scale at the end " << renderer.renderScale()
+                  << (pl::QualitySettings::RenderScale() > 0.0f ? " (fixed)" : " (automatic)") << "\n";
         std::cout << "  start-up to the first frame shown: " << firstFrameAt * 1000.0 << " ms\n";
         std::cout << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
         std::cout << "  scene load: " << loadMs << " ms\n";
+        PrintStartupPhases(std::cout);
+        std::cout << "  frame 1: " << firstFrameMs << " ms\n";
         PrintTiming(std::cout, "frame (update, render, GUI, swap)", frameMs);
+        PrintAllocations(std::cout, "allocations per frame", frameAllocations);
         std::cout << "  peak resident memory: " << PeakResidentMiB() << " MiB\n";
     }
     // The backend dies with this function; the session's Gui may not.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "content/rampkit/Noise.h"
+#include "platform/StartupPhases.h"
 
 namespace parkline {
 
@@ -284,33 +287,64 @@ pl::TexturePtr NormalMapFromHeights(const std::vector<float>& heights, int size,
     return tex;
 }
 
+namespace {
+
+// One texture and its normal map come from one height field, so whichever
+// of the two is used first paints both.
+struct RampPaintJob {
+    RampTextureStyle style;
+    uint32_t seed;
+    int size;
+    std::weak_ptr<pl::Texture> main, normalMap;
+    bool done = false;
+
+    void Run() {
+        if (done)
+            return;
+        done = true;
+        const StyleInfo& info = Info(style);
+        pl::ScopedPhase phase(std::string("ramp texture painted on first use: Ramp") + info.name);
+        std::vector<float> heights(static_cast<size_t>(size) * static_cast<size_t>(size));
+        std::vector<uint8_t> colours(heights.size() * 4);
+        const float pixel = 1.0f / static_cast<float>(size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) * pixel,
+                            v = (static_cast<float>(y) + 0.5f) * pixel;
+                Texel t = SampleRampTexture(style, seed, u, v, pixel);
+                uint8_t* p = &colours[(static_cast<size_t>(y) * size + x) * 4];
+                p[0] = Byte(t.color.r);
+                p[1] = Byte(t.color.g);
+                p[2] = Byte(t.color.b);
+                p[3] = 255;
+                heights[static_cast<size_t>(y) * size + x] = std::clamp(t.height, 0.0f, 1.0f);
+            }
+        }
+        if (auto m = main.lock())
+            m->mutablePixels() = std::move(colours);
+        if (auto n = normalMap.lock())
+            n->mutablePixels() = NormalMapFromHeights(heights, size, info.bumpStrength, n->name)->pixels();
+    }
+};
+
+}  // namespace
+
 RampTexture MakeRampTexture(RampTextureStyle style, uint32_t seed, int size) {
     size = std::clamp(size, 16, 2048);
     const StyleInfo& info = Info(style);
-    auto tex = std::make_shared<pl::Texture>(std::string("Ramp") + info.name, size, size);
-    std::vector<float> heights(static_cast<size_t>(size) * static_cast<size_t>(size));
-    std::vector<uint8_t>& px = tex->mutablePixels();
-    const float pixel = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) * pixel,
-                        v = (static_cast<float>(y) + 0.5f) * pixel;
-            Texel t = SampleRampTexture(style, seed, u, v, pixel);
-            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = Byte(t.color.r);
-            p[1] = Byte(t.color.g);
-            p[2] = Byte(t.color.b);
-            p[3] = 255;
-            heights[static_cast<size_t>(y) * size + x] = std::clamp(t.height, 0.0f, 1.0f);
-        }
-    }
+    auto job = std::make_shared<RampPaintJob>(RampPaintJob{style, seed, size, {}, {}, false});
+    auto paint = [job](pl::Texture&) { job->Run(); };
+    const std::string name = std::string("Ramp") + info.name;
     RampTexture out;
-    out.main = tex;
-    out.normalMap = NormalMapFromHeights(heights, size, info.bumpStrength, tex->name + "Normal");
+    out.main = pl::Texture::Lazy(name, size, size, paint);
+    out.normalMap = pl::Texture::Lazy(name + "Normal", size, size, paint);
+    job->main = out.main;
+    job->normalMap = out.normalMap;
     return out;
 }
 
 std::vector<RampTexture> MakeRampTextures(uint32_t seed, int size) {
+    pl::ScopedPhase phase("ramp textures");
     std::vector<RampTexture> out;
     for (int i = 0; i < kRampTextureCount; ++i)
         out.push_back(MakeRampTexture(static_cast<RampTextureStyle>(i), seed, size));

@@ -356,12 +356,15 @@ void Animator::EvaluateOncePerFrame() {
 }
 
 void Animator::EvaluateAll(World& world) {
-    for (GameObject* o : world.SceneObjects()) {
-        if (o->pendingDestroy() || !o->activeInHierarchy())
+    // By index over the count at the start: an animator added meanwhile waits for the next frame.
+    const auto& animators = world.animators();
+    const size_t count = animators.size();
+    for (size_t i = 0; i < count && i < animators.size(); ++i) {
+        Animator* a = animators[i];
+        const GameObject& o = a->gameObject();
+        if (o.isTemplate() || o.pendingDestroy() || a->pendingDestroy() || !a->enabled || !o.activeInHierarchy())
             continue;
-        for (Animator* a : o->GetComponents<Animator>())
-            if (a->enabled)
-                a->EvaluateOncePerFrame();
+        a->EvaluateOncePerFrame();
     }
 }
 

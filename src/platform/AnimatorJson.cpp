@@ -11,6 +11,7 @@
 #include "platform/AnimatorJsonLoader.h"
 #include "platform/AnimatorZeroTimeCheck.h"
 #include "platform/Log.h"
+#include "platform/StartupPhases.h"
 
 namespace pl {
 
@@ -397,6 +398,7 @@ AnimatorLoadResult LoadAnimatorController(std::string_view text, std::string_vie
 }
 
 AnimatorLoadResult LoadAnimatorControllerFile(const std::filesystem::path& file) {
+    ScopedPhase phase("animation graph");
     const std::string name = file.filename().string();
     std::ifstream in(file, std::ios::binary);
     if (!in)

@@ -1,5 +1,6 @@
 #include "platform/AudioClip.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/Log.h"
@@ -44,9 +45,31 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     }
     if (m_samples.size() % static_cast<size_t>(m_channels) != 0)
         m_samples.pop_back();
+    m_frames = static_cast<int64_t>(m_samples.size()) / m_channels;
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, int64_t frames,
+                     std::function<std::vector<int16_t>()> make)
+    : AudioClip(std::move(name), sampleRate, channels, std::vector<int16_t>{}) {
+    m_frames = std::max<int64_t>(frames, 0);
+    m_make = std::move(make);
+    if (!m_make) m_samples.assign(static_cast<size_t>(m_frames * m_channels), 0);
+}
+
+void AudioClip::Make() const {
+    auto make = std::move(m_make);
+    m_make = nullptr;
+    m_samples = make();
+    const size_t want = static_cast<size_t>(m_frames * m_channels);
+    if (m_samples.size() != want) {
+        Log::Warn(Str("audio clip \"", m_name, "\" was made with ", m_samples.size(), " samples instead of ", want,
+                      "; cut or padded to its length"));
+        m_samples.resize(want, 0);
+    }
 }
 
 std::vector<uint8_t> AudioClip::ToWav() const {
+    samples();
     const uint32_t dataBytes = static_cast<uint32_t>(m_samples.size() * 2);
     const uint32_t blockAlign = static_cast<uint32_t>(m_channels * 2);
     std::vector<uint8_t> out;

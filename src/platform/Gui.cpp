@@ -317,7 +317,7 @@ GuiTextLayout Gui::LayoutText(const Rect& r, std::string_view text, const GuiSty
     params.alignment = style.alignment;
     params.wordWrap = style.wordWrap;
     params.richText = style.richText;
-    return LayoutGuiText(*m_font, text, style.padding.Remove(r), params);
+    return m_textCache.Layout(*m_font, text, style.padding.Remove(r), params);
 }
 
 void Gui::DrawContent(const GuiStyle& style, VisualState state, const Rect& r, std::string_view text,
@@ -354,16 +354,28 @@ void Gui::DrawContent(const GuiStyle& style, VisualState state, const Rect& r, s
     params.alignment = style.alignment;
     params.wordWrap = style.wordWrap;
     params.richText = style.richText;
-    GuiTextLayout layout = LayoutGuiText(*m_font, text, content, params);
-    for (GuiTextSpan& span : layout.spans) {
-        span.color = Tint(span.color);
-        m_backend->DrawText(span);
+    for (const GuiTextSpan& span : m_textCache.Layout(*m_font, text, content, params).spans) {
+        m_tintedSpan = span;
+        m_tintedSpan.color = Tint(span.color);
+        m_backend->DrawText(m_tintedSpan);
     }
+}
+
+GuiItem& Gui::NewItem() {
+    // A fresh item that keeps its strings' buffers: a control's text is
+    // copied into memory it already has.
+    std::string text = std::move(m_item.text), textureName = std::move(m_item.textureName);
+    m_item = GuiItem{};
+    m_item.text = std::move(text);
+    m_item.text.clear();
+    m_item.textureName = std::move(textureName);
+    m_item.textureName.clear();
+    return m_item;
 }
 
 void Gui::Emit(GuiItem& item, const GuiStyle* style, std::string_view text, const Texture* image) {
     item.visibleRect = Visible(item.rect);
-    item.text = std::string(text);
+    item.text.assign(text);
     if (image)
         item.textureName = image->name;
     item.color = color;
@@ -387,7 +399,7 @@ void Gui::Box(const Rect& r, std::string_view text) {
 void Gui::Box(const Rect& r, std::string_view text, const GuiStyle& style) {
     if (!EnsurePass())
         return;
-    GuiItem item;
+    GuiItem& item = NewItem();
     item.kind = GuiControlKind::Box;
     item.rect = ToScreen(style.ApplyFixedSize(r));
     DrawBackground(style, VisualState::Normal, item.rect);
@@ -399,7 +411,7 @@ void Gui::Box(const Rect& r, const Texture* image) {
     if (!EnsurePass())
         return;
     const GuiStyle& style = skin().box;
-    GuiItem item;
+    GuiItem& item = NewItem();
     item.kind = GuiControlKind::Box;
     item.rect = ToScreen(style.ApplyFixedSize(r));
     DrawBackground(style, VisualState::Normal, item.rect);
@@ -414,7 +426,7 @@ void Gui::Label(const Rect& r, std::string_view text) {
 void Gui::Label(const Rect& r, std::string_view text, const GuiStyle& style) {
     if (!EnsurePass())
         return;
-    GuiItem item;
+    GuiItem& item = NewItem();
     item.kind = GuiControlKind::Label;
     item.rect = ToScreen(style.ApplyFixedSize(r));
     DrawBackground(style, VisualState::Normal, item.rect);
@@ -446,7 +458,7 @@ bool Gui::ButtonImpl(HitKind kind, const Rect& r, std::string_view text, const T
     const VisualState state = StateFor(kind, sr);
     DrawBackground(style, state, sr);
     DrawContent(style, state, sr, text, image);
-    GuiItem item;
+    GuiItem& item = NewItem();
     item.kind = kind == HitKind::Button ? GuiControlKind::Button : GuiControlKind::RepeatButton;
     item.rect = sr;
     item.pressed = fire;
@@ -522,7 +534,7 @@ float Gui::HorizontalSlider(const Rect& r, float value, float min, float max, co
     const Rect thumbRect{bar.x + t * travel, bar.y, thumbW, thumbH};
     DrawBackground(thumb, state, thumbRect);
 
-    GuiItem item;
+    GuiItem& item = NewItem();
     item.kind = GuiControlKind::HorizontalSlider;
     item.rect = hitRect;
     item.pressed = touched && result != value;
@@ -624,7 +636,7 @@ Vector2 Gui::BeginScrollView(const Rect& position, Vector2 scrollPosition, const
                        {x, hBar.y, hLen, hBar.height});
     }
 
-    GuiItem item;
+    GuiItem& item = NewItem();
     item.kind = GuiControlKind::ScrollView;
     item.rect = sp;
     item.scroll = scroll;
@@ -664,7 +676,7 @@ void Gui::DrawTexture(const Rect& r, const Texture* image) {
         LogOnce(m_loggedNullTexture, "DrawTexture without a picture draws nothing");
         return;
     }
-    GuiItem item;
+    GuiItem& item = NewItem();
     item.kind = GuiControlKind::Texture;
     item.rect = ToScreen(r);
     if (m_backend && image->width() > 0 && image->height() > 0)

@@ -43,6 +43,7 @@
 #include "platform/GuiFont.h"
 #include "platform/GuiSkin.h"
 #include "platform/GuiText.h"
+#include "platform/GuiTextCache.h"
 #include "platform/Math.h"
 #include "platform/Texture.h"
 
@@ -234,6 +235,10 @@ private:
 
     World& m_world;
     const GuiFont* m_font;
+    GuiTextCache m_textCache;
+    GuiTextSpan m_tintedSpan;  // reused, so drawing a cached text allocates nothing
+    GuiItem m_item;            // the control being drawn; one at a time
+    GuiItem& NewItem();
     GuiBackend* m_backend = nullptr;
     GuiSkinPtr m_defaultSkin;
     GuiSkinPtr m_skin;

@@ -6,43 +6,71 @@ namespace pl {
 
 // ---------------------------------------------------------------- drawn items
 
+template <typename T>
+void GuiRecorder::Record(std::vector<T>& list, std::vector<T>& spare, const T& value) {
+    if (spare.empty()) {
+        list.push_back(value);
+        return;
+    }
+    T slot = std::move(spare.back());
+    spare.pop_back();
+    slot = value;
+    list.push_back(std::move(slot));
+}
+
+template <typename T>
+void GuiRecorder::Recycle(std::vector<T>& list, std::vector<T>& spare) {
+    // Last first, so the next pass takes the slots back in drawing order.
+    for (size_t i = list.size(); i-- > 0;) spare.push_back(std::move(list[i]));
+    list.clear();
+}
+
 void GuiRecorder::BeginPass(float screenWidth, float screenHeight) {
-    m_items.clear();
+    Recycle(m_items, m_spareItems);
     m_itemCommandEnd.clear();
-    m_commands.clear();
+    Recycle(m_commands, m_spareCommands);
     m_screenWidth = screenWidth;
     m_screenHeight = screenHeight;
     ++m_passes;
 }
 
 void GuiRecorder::Control(const GuiItem& item) {
-    m_items.push_back(item);
+    Record(m_items, m_spareItems, item);
     m_itemCommandEnd.push_back(m_commands.size());
 }
 
 void GuiRecorder::FillRect(const Rect& rect, Color color, float) {
-    m_commands.push_back({GuiDrawCommand::Kind::Fill, rect, color, {}, {}, 0.0f});
+    Record(m_commands, m_spareCommands, GuiDrawCommand{GuiDrawCommand::Kind::Fill, rect, color, {}, {}, 0.0f});
 }
 
 void GuiRecorder::DrawImage(const Rect& rect, const Texture& texture, Color tint) {
-    m_commands.push_back({GuiDrawCommand::Kind::Image, rect, tint, {}, texture.name, 0.0f});
+    GuiDrawCommand& c = m_scratchCommand;
+    c.kind = GuiDrawCommand::Kind::Image;
+    c.rect = rect;
+    c.color = tint;
+    c.text.clear();
+    c.textureName.assign(texture.name);
+    c.fontSize = 0.0f;
+    Record(m_commands, m_spareCommands, c);
 }
 
 void GuiRecorder::DrawText(const GuiTextSpan& span) {
-    m_commands.push_back({GuiDrawCommand::Kind::Text,
-                          {span.position.x, span.position.y, span.width, span.fontSize},
-                          span.color,
-                          span.text,
-                          {},
-                          span.fontSize});
+    GuiDrawCommand& c = m_scratchCommand;
+    c.kind = GuiDrawCommand::Kind::Text;
+    c.rect = {span.position.x, span.position.y, span.width, span.fontSize};
+    c.color = span.color;
+    c.text.assign(span.text);
+    c.textureName.clear();
+    c.fontSize = span.fontSize;
+    Record(m_commands, m_spareCommands, c);
 }
 
 void GuiRecorder::PushClip(const Rect& rect) {
-    m_commands.push_back({GuiDrawCommand::Kind::PushClip, rect, Color::white(), {}, {}, 0.0f});
+    Record(m_commands, m_spareCommands, GuiDrawCommand{GuiDrawCommand::Kind::PushClip, rect, Color::white(), {}, {}, 0.0f});
 }
 
 void GuiRecorder::PopClip() {
-    m_commands.push_back({GuiDrawCommand::Kind::PopClip, {}, Color::white(), {}, {}, 0.0f});
+    Record(m_commands, m_spareCommands, GuiDrawCommand{GuiDrawCommand::Kind::PopClip, {}, Color::white(), {}, {}, 0.0f});
 }
 
 std::vector<GuiDrawCommand> GuiRecorder::CommandsOf(const GuiItem& item) const {

@@ -98,9 +98,19 @@ private:
     void Queue(StepKind kind, Vector2 point) { m_queue.push_back({kind, point}); }
     static Vector2 CentreOf(const GuiItem& item);
 
+    // Record into a slot taken from last pass's, so a pass that draws what
+    // the last one drew reuses its strings' memory.
+    template <typename T>
+    static void Record(std::vector<T>& list, std::vector<T>& spare, const T& value);
+    template <typename T>
+    static void Recycle(std::vector<T>& list, std::vector<T>& spare);
+
     std::vector<GuiItem> m_items;
     std::vector<size_t> m_itemCommandEnd;  // commands of item i end here; they start where i-1's end
     std::vector<GuiDrawCommand> m_commands;
+    std::vector<GuiItem> m_spareItems;
+    std::vector<GuiDrawCommand> m_spareCommands;
+    GuiDrawCommand m_scratchCommand;
     float m_screenWidth = Gui::kDefaultWidth;
     float m_screenHeight = Gui::kDefaultHeight;
     int m_passes = 0;

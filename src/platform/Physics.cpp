@@ -16,6 +16,10 @@ void PhysicsWorld::Install(World& world) {
     m_core->Adopt(world);
 }
 
+void PhysicsWorld::SceneBuilt() {
+    m_core->PrebuildMeshShapes();
+}
+
 void PhysicsWorld::FixedStep(World&, float dt) {
     m_core->Step(dt);
 }

@@ -72,6 +72,9 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
     // Pushes transforms moved since the last step, as the step itself would.
     void SyncTransforms();
+    // A scene has just been built (the World calls this): mesh collider
+    // shapes are made now, so the scene's load pays for them.
+    void SceneBuilt();
 
     // For tests and diagnostics.
     int colliderCount() const;

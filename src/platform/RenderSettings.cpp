@@ -1,5 +1,6 @@
 #include "platform/RenderSettings.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/GameObject.h"
@@ -46,6 +47,26 @@ int ShadowMapSize(int level) {
 }
 
 bool SoftShadows(int level) { return level >= 4 && level < kLevelCount; }
+
+int AntiAliasingSamples(int level, bool softwareRasterizer) {
+    return level >= kHigh && level < kLevelCount && !softwareRasterizer ? 4 : 0;
+}
+
+bool FullMaterials(int level) { return level >= 3 && level < kLevelCount; }
+
+namespace {
+std::atomic<float> g_renderScale{kAutomaticRenderScale};
+}  // namespace
+
+float RenderScale() { return g_renderScale.load(); }
+
+void SetRenderScale(float scale) {
+    if (!(scale > 0.0f)) {
+        g_renderScale = kAutomaticRenderScale;
+        return;
+    }
+    g_renderScale = std::clamp(scale, kMinRenderScale, 1.0f);
+}
 
 }  // namespace QualitySettings
 

@@ -58,6 +58,24 @@ bool ShadowsEnabled(int level);
 // Side of the square shadow map in texels; 0 without shadows.
 int ShadowMapSize(int level);
 bool SoftShadows(int level);
+// The quality ladder for weak devices. Software rasterizers and phone GPUs
+// are fill-bound, so the cheap levels draw as few and as cheap pixels as
+// they can: no multisampling, a material path without normal maps and
+// specular highlights, and a render scale that can hold the frame budget.
+//
+// Multisampling of the scene: 4 samples from "High" up, none below it and
+// none on a software rasterizer, where it alone costs more than the scene.
+int AntiAliasingSamples(int level, bool softwareRasterizer);
+// The full material (normal map, specular highlight) from "Good" up.
+bool FullMaterials(int level);
+// The share of the window's width and height the scene is drawn at (the GUI
+// always gets the full window). 0 is automatic: the renderer lowers it while
+// frames take longer than the budget and raises it again when they are quick.
+inline constexpr float kAutomaticRenderScale = 0.0f;
+inline constexpr float kMinRenderScale = 0.5f;
+float RenderScale();
+// 0 (automatic) or a scale, clamped to kMinRenderScale..1.
+void SetRenderScale(float scale);
 }  // namespace QualitySettings
 
 }  // namespace pl

@@ -1,7 +1,10 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -30,6 +33,19 @@ constexpr int kMainTexUnit = 0;
 constexpr int kBumpUnit = 1;
 constexpr int kShadowUnit = 2;
 constexpr int kCollectEveryFrames = 300;
+// The automatic render scale holds frames under this (a 60 Hz display).
+constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+constexpr int kScaleAdjustEveryFrames = 20;
+constexpr float kScaleStep = 0.1f;
+constexpr int kCeilingFrames = 600;  // how long a scale that was too slow stays out of reach
+
+// Mesa's llvmpipe and softpipe, SwiftShader: pixels cost CPU time.
+bool IsSoftwareRasterizer(const char* rendererName) {
+    if (!rendererName) return false;
+    for (const char* word : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (std::strstr(rendererName, word)) return true;
+    return false;
+}
 
 struct DrawItem {
     const MeshRenderer* renderer;
@@ -59,20 +75,35 @@ Color ColorOr(const Material* m, const char* property, Color fallback) {
 }  // namespace
 
 struct Renderer::Impl {
-    gl::Program lit, shadow, sky, line;
+    gl::Program lit, litCheap, shadow, sky, line;
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::ShadowMap shadowMap;
     gl::OffscreenTarget offscreen;
+    gl::OffscreenTarget scene;  // the window's scene when scaled or multisampled
+    bool software = false;
+    float scale = 1.0f;
+    double frameSeconds = 0.0;  // smoothed time from one frame's start to the next
+    std::chrono::steady_clock::time_point lastFrame;
+    int framesSinceAdjust = 0;
+    float ceiling = 1.0f;  // the last scale found too slow
+    int ceilingFrames = 0;
     GLuint emptyVao = 0;
+    // Bilinear between the two nearest mip levels' picks and no anisotropy:
+    // a quarter of the texel reads of 8x anisotropic trilinear, which on a
+    // software rasterizer is most of the cost of a textured ground.
+    GLuint cheapSamplerRepeat = 0, cheapSamplerClamp = 0;
     GLuint lineVao = 0, lineVbo = 0;
     std::vector<DrawItem> items;
+    std::vector<const DrawItem*> opaque, transparent;
     std::vector<float> lineData;
     int frames = 0;
     bool ready = false;
 
     ~Impl() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        if (cheapSamplerRepeat) glDeleteSamplers(1, &cheapSamplerRepeat);
+        if (cheapSamplerClamp) glDeleteSamplers(1, &cheapSamplerClamp);
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (lineVbo) glDeleteBuffers(1, &lineVbo);
     }
@@ -84,12 +115,22 @@ Renderer::~Renderer() = default;
 bool Renderer::Init() {
     Impl& r = *m_impl;
     namespace s = render::shaders;
+    const std::string cheapFragment = std::string("#define PL_CHEAP 1\n") + s::kLitFragment;
     bool ok = r.lit.Build("lit", s::kLitVertex, s::kLitFragment) &&
+              r.litCheap.Build("lit (cheap)", s::kLitVertex, cheapFragment.c_str()) &&
               r.shadow.Build("shadow", s::kShadowVertex, s::kShadowFragment) &&
               r.sky.Build("sky", s::kSkyVertex, s::kSkyFragment) &&
               r.line.Build("line", s::kLineVertex, s::kLineFragment);
     if (!ok) return false;
     glGenVertexArrays(1, &r.emptyVao);
+    for (GLuint* sampler : {&r.cheapSamplerRepeat, &r.cheapSamplerClamp}) {
+        glGenSamplers(1, sampler);
+        const GLint wrap = sampler == &r.cheapSamplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
     glGenVertexArrays(1, &r.lineVao);
     glGenBuffers(1, &r.lineVbo);
     glBindVertexArray(r.lineVao);
@@ -99,10 +140,14 @@ bool Renderer::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    r.lit.Use();
-    r.lit.Set("uMainTex", kMainTexUnit);
-    r.lit.Set("uBumpMap", kBumpUnit);
-    r.lit.Set("uShadowMap", kShadowUnit);
+    for (gl::Program* lit : {&r.lit, &r.litCheap}) {
+        lit->Use();
+        lit->Set("uMainTex", kMainTexUnit);
+        lit->Set("uBumpMap", kBumpUnit);
+        lit->Set("uShadowMap", kShadowUnit);
+    }
+    r.software = IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (r.software) Log::Info("software rasterizer: no multisampling at any quality level");
     r.ready = gl::CheckError("renderer start");
     return r.ready;
 }
@@ -111,8 +156,51 @@ void Renderer::SetOutput(int width, int height, bool offscreen) {
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
     m_offscreen = offscreen;
-    // Screenshots deserve smooth edges as much as the window does.
-    if (offscreen && !m_impl->offscreen.Resize(m_width, m_height, 4)) m_offscreen = false;
+    // Screenshots show what the window shows at this quality level.
+    const int samples = QualitySettings::AntiAliasingSamples(QualitySettings::GetQualityLevel(), m_impl->software);
+    if (offscreen && !m_impl->offscreen.Resize(m_width, m_height, samples)) m_offscreen = false;
+}
+
+float Renderer::renderScale() const { return m_impl->scale; }
+
+bool Renderer::softwareRasterizer() const { return m_impl->software; }
+
+void Renderer::UpdateRenderScale() {
+    Impl& r = *m_impl;
+    const auto now = std::chrono::steady_clock::now();
+    const float fixed = QualitySettings::RenderScale();
+    // Pictures that are read back (screenshots, tests) are always drawn whole.
+    if (m_offscreen || fixed > 0.0f) {
+        r.scale = m_offscreen ? 1.0f : fixed;
+        r.lastFrame = now;
+        r.frameSeconds = 0.0;
+        return;
+    }
+    if (r.lastFrame.time_since_epoch().count() != 0) {
+        const double seconds = std::chrono::duration<double>(now - r.lastFrame).count();
+        // Long pauses (loading, a dragged window) say nothing about drawing.
+        if (seconds < 0.5) r.frameSeconds = r.frameSeconds == 0.0 ? seconds : r.frameSeconds * 0.85 + seconds * 0.15;
+    }
+    r.lastFrame = now;
+    if (++r.framesSinceAdjust < kScaleAdjustEveryFrames || r.frameSeconds == 0.0) return;
+    r.framesSinceAdjust = 0;
+    // A frame is over budget when it runs much slower than the display (with
+    // vsync a frame never takes less than one refresh, so "quick" is near it).
+    // Down a step when over; up a step when near the budget, but not back to
+    // a scale that was just too slow, so it settles instead of pumping.
+    if (r.ceilingFrames > 0) r.ceilingFrames -= kScaleAdjustEveryFrames;
+    if (r.frameSeconds > kFrameBudgetSeconds * 1.25 && r.scale > QualitySettings::kMinRenderScale) {
+        r.ceiling = r.scale;
+        r.ceilingFrames = kCeilingFrames;
+        r.scale = std::max(QualitySettings::kMinRenderScale, r.scale - kScaleStep);
+        r.frameSeconds = 0.0;  // judge the new scale on its own frames
+    } else if (r.frameSeconds < kFrameBudgetSeconds * 1.1 && r.scale < 1.0f) {
+        const float up = std::min(1.0f, r.scale + kScaleStep);
+        if (r.ceilingFrames <= 0 || up < r.ceiling - 0.01f) {
+            r.scale = up;
+            r.frameSeconds = 0.0;
+        }
+    }
 }
 
 uint32_t Renderer::TextureId(const Texture& texture) { return m_impl->textures.Get(texture); }
@@ -124,8 +212,22 @@ uint32_t Renderer::TextureId(const TexturePtr& texture) {
 void Renderer::Render(World& world, float /*interpolation*/) {
     Impl& r = *m_impl;
     m_stats = Stats{};
-    glBindFramebuffer(GL_FRAMEBUFFER, m_offscreen ? r.offscreen.framebuffer() : 0);
-    glViewport(0, 0, m_width, m_height);
+    UpdateRenderScale();
+    const int level = QualitySettings::GetQualityLevel();
+    // The window's scene goes through its own target when it is scaled or
+    // multisampled; the GUI is drawn afterwards at the window's full size.
+    const int samples = QualitySettings::AntiAliasingSamples(level, r.software);
+    int drawWidth = m_width, drawHeight = m_height;
+    bool viaScene = false;
+    if (!m_offscreen && (samples > 0 || r.scale < 1.0f)) {
+        drawWidth = std::max(1, static_cast<int>(std::lround(m_width * r.scale)));
+        drawHeight = std::max(1, static_cast<int>(std::lround(m_height * r.scale)));
+        viaScene = r.scene.Resize(drawWidth, drawHeight, samples);
+        if (!viaScene) drawWidth = m_width, drawHeight = m_height;
+    }
+    const GLuint drawFbo = viaScene ? r.scene.framebuffer() : m_offscreen ? r.offscreen.framebuffer() : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    glViewport(0, 0, drawWidth, drawHeight);
     if (!r.ready) {
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -147,6 +249,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         glClearColor(0.16f, 0.17f, 0.19f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (m_debug) m_debug->EndFrame(world.time().unscaledDeltaTime());
+        if (viaScene) PresentScene(drawWidth, drawHeight);
         return;
     }
     m_stats.camera = true;
@@ -184,7 +287,6 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     }
 
     // ---- shadow map ----
-    const int level = QualitySettings::GetQualityLevel();
     const bool wantShadows = sun && sun->shadows != LightShadows::None && sun->intensity > 0.0f &&
                              QualitySettings::ShadowsEnabled(level) && rs.shadowDistance > 0.0f;
     render::ShadowCamera shadowCam;
@@ -216,8 +318,8 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         m_stats.shadows = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, m_offscreen ? r.offscreen.framebuffer() : 0);
-        glViewport(0, 0, m_width, m_height);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        glViewport(0, 0, drawWidth, drawHeight);
     }
 
     // ---- clear ----
@@ -228,7 +330,10 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // ---- lit pass: opaque front to back (cheap on fill rate), then transparent back to front ----
-    std::vector<const DrawItem*> opaque, transparent;
+    std::vector<const DrawItem*>& opaque = r.opaque;
+    std::vector<const DrawItem*>& transparent = r.transparent;
+    opaque.clear();
+    transparent.clear();
     for (const DrawItem& it : r.items) {
         if (it.renderer->shadowsOnly()) continue;
         if (!(cam->cullingMask & (1 << (it.renderer->gameObject().layer & 31)))) continue;
@@ -242,7 +347,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     std::sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) { return a->distance2 < b->distance2; });
     std::sort(transparent.begin(), transparent.end(), [](auto* a, auto* b) { return a->distance2 > b->distance2; });
 
-    gl::Program& p = r.lit;
+    gl::Program& p = QualitySettings::FullMaterials(level) ? r.lit : r.litCheap;
     p.Use();
     p.Set("uViewProjection", viewProj);
     p.Set("uCameraPos", camPos);
@@ -279,6 +384,8 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
+    const bool fullMaterials = QualitySettings::FullMaterials(level);
+    const bool cheapSampling = !fullMaterials || r.software;
     auto drawItem = [&](const DrawItem& it) {
         const MeshRenderer& mr = *it.renderer;
         static const Material kPlain("Default");
@@ -295,8 +402,13 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         p.Set("uUnlit", mat.unlit ? 1 : 0);
         p.Set("uShadows", mr.receiveShadows ? shadowMode : 0);
         glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
-        glBindTexture(GL_TEXTURE_2D, r.textures.Get(mat.mainTexture(), r.textures.white()));
-        TexturePtr bump = it.mesh->hasUv ? mat.GetTexture("_BumpMap") : nullptr;
+        const TexturePtr main = mat.mainTexture();
+        glBindTexture(GL_TEXTURE_2D, r.textures.Get(main, r.textures.white()));
+        const bool cheapMain = cheapSampling && (!main || (main->filter && main->mipmaps));
+        glBindSampler(kMainTexUnit,
+                      !cheapMain ? 0 : !main || main->repeat ? r.cheapSamplerRepeat : r.cheapSamplerClamp);
+        // The cheap path reads no normal map: nothing to upload or keep for it.
+        TexturePtr bump = it.mesh->hasUv && fullMaterials ? mat.GetTexture("_BumpMap") : nullptr;
         glActiveTexture(GL_TEXTURE0 + kBumpUnit);
         glBindTexture(GL_TEXTURE_2D, r.textures.Get(bump, r.textures.flatNormal()));
         p.Set("uBumpScale", bump ? mat.GetFloat("_BumpScale", 1.0f) : 0.0f);
@@ -361,9 +473,22 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     if (m_debug) m_debug->EndFrame(world.time().unscaledDeltaTime());
 
     glBindVertexArray(0);
+    glBindSampler(kMainTexUnit, 0);
     glFrontFace(GL_CCW);  // what the GUI backend expects to find
     glActiveTexture(GL_TEXTURE0);
+    if (viaScene) PresentScene(drawWidth, drawHeight);
     gl::CheckError("drawing the scene");
+}
+
+void Renderer::PresentScene(int drawWidth, int drawHeight) {
+    gl::OffscreenTarget& scene = m_impl->scene;
+    scene.Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.readFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const GLenum filter = drawWidth == m_width && drawHeight == m_height ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, filter);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_width, m_height);
 }
 
 void Renderer::BeginGui(World& world) {

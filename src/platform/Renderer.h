@@ -53,6 +53,10 @@ public:
     // The picture drawn so far this frame (after EndGui, with the GUI).
     Texture ReadPixels();
     int width() const { return m_width; }
+    // The share of the output the scene was last drawn at (see QualitySettings::RenderScale).
+    float renderScale() const;
+    // Mesa's llvmpipe or another CPU renderer: the quality ladder drops multisampling.
+    bool softwareRasterizer() const;
     int height() const { return m_height; }
     const Stats& stats() const { return m_stats; }
 
@@ -62,6 +66,10 @@ public:
     uint32_t TextureId(const TexturePtr& texture);
 
 private:
+    void UpdateRenderScale();
+    // Copies the scene target to the window, scaled up when drawn smaller.
+    void PresentScene(int drawWidth, int drawHeight);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     render::ImGuiLayer* m_gui = nullptr;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+
+#include "platform/StartupPhases.h"
 
 namespace pl::SoundSynth {
 
@@ -318,8 +321,27 @@ AudioClipPtr MenuClick() {
     return Finish("MenuClick", b);
 }
 
+namespace {
+
+// Made when first heard: a headless run keeps the lengths and never pays for the samples.
+AudioClipPtr Lazy(const char* name, double seconds, AudioClipPtr (*make)()) {
+    return std::make_shared<AudioClip>(name, kRate, 1, Frames(seconds), [name, make] {
+        ScopedPhase phase(std::string("sound made on first use: ") + name);
+        return make()->samples();
+    });
+}
+
+}  // namespace
+
 Sounds MakeAll() {
-    return Sounds{FreewheelClick(), RailSlide(), Jump(), Landing(), Skid(), ChallengeChime(), MenuClick()};
+    ScopedPhase phase("sounds");
+    return Sounds{Lazy("FreewheelClick", kFreewheelClickLength, FreewheelClick),
+                  Lazy("RailSlide", kRailSlideLength, RailSlide),
+                  Lazy("Jump", kJumpLength, Jump),
+                  Lazy("Landing", kLandingLength, Landing),
+                  Lazy("Skid", kSkidLength, Skid),
+                  Lazy("ChallengeChime", kChallengeChimeLength, ChallengeChime),
+                  Lazy("MenuClick", kMenuClickLength, MenuClick)};
 }
 
 }  // namespace pl::SoundSynth

@@ -9,17 +9,9 @@ namespace pl {
 
 Transform::~Transform() = default;
 
-Vector3 Transform::position() const {
-    return m_parent ? m_parent->localToWorldMatrix().MultiplyPoint(m_localPosition) : m_localPosition;
-}
-
 void Transform::SetPosition(Vector3 p) {
     m_localPosition = m_parent ? m_parent->worldToLocalMatrix().MultiplyPoint(p) : p;
     Touch();
-}
-
-Quaternion Transform::rotation() const {
-    return m_parent ? (m_parent->rotation() * m_localRotation).normalized() : m_localRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -28,8 +20,40 @@ void Transform::SetRotation(Quaternion q) {
     Touch();
 }
 
-Vector3 Transform::lossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+// Each value is computed exactly as a walk up the chain computes it, from the
+// parent's cached values, so caching changes no float.
+void Transform::Recompute() const {
+    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    if (m_parent) {
+        const WorldCache& p = m_parent->Cached();
+        m_cache.matrix = p.matrix * local;
+        m_cache.rotation = (p.rotation * m_localRotation).normalized();
+        m_cache.scale = Vector3::Scale(p.scale, m_localScale);
+        m_cache.version = m_version + p.version;
+    } else {
+        m_cache.matrix = local;
+        m_cache.rotation = m_localRotation;
+        m_cache.scale = m_localScale;
+        m_cache.version = m_version;
+    }
+    m_cacheValid = true;
+    m_inverseValid = false;
+}
+
+void Transform::Invalidate() {
+    if (!m_cacheValid) return;  // its children are dirty already
+    m_cacheValid = false;
+    m_inverseValid = false;
+    for (Transform* child : m_children) child->Invalidate();
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    const WorldCache& c = Cached();
+    if (!m_inverseValid) {
+        m_cache.inverse = c.matrix.inverse();
+        m_inverseValid = true;
+    }
+    return m_cache.inverse;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -84,11 +108,6 @@ Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix()
 Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
 
 Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
-}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
@@ -159,7 +178,5 @@ int Transform::GetSiblingIndex() const {
     auto it = std::find(m_parent->m_children.begin(), m_parent->m_children.end(), this);
     return static_cast<int>(it - m_parent->m_children.begin());
 }
-
-uint64_t Transform::version() const { return m_version + (m_parent ? m_parent->version() : 0); }
 
 }  // namespace pl

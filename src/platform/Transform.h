@@ -1,7 +1,11 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent.
-// World values are derived from the parent chain on every read, so moving a
-// parent moves its children at once.
+// World values are derived from the parent chain and cached: a change marks
+// this transform and everything below it dirty, and the next read recomputes
+// the chain once, so moving a parent still moves its children at once while
+// reading a deep child's pose costs one lookup. The cached values are the
+// very floats the chain would give when recomputed, so results (and replays)
+// do not depend on when a value was read.
 #include <string_view>
 #include <vector>
 
@@ -19,16 +23,17 @@ public:
     Transform(const Transform& o)
         : Component(o), m_localPosition(o.m_localPosition), m_localRotation(o.m_localRotation),
           m_localScale(o.m_localScale) {}
+    Transform& operator=(const Transform&) = delete;
     ~Transform() override;
 
     // World space.
-    Vector3 position() const;
+    Vector3 position() const { return m_parent ? m_parent->Cached().matrix.MultiplyPoint(m_localPosition) : m_localPosition; }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return m_parent ? Cached().rotation : m_localRotation; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return m_parent ? Cached().scale : m_localScale; }
 
     // Parent space.
     Vector3 localPosition() const { return m_localPosition; }
@@ -55,8 +60,8 @@ public:
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
     Vector3 TransformVector(Vector3 v) const;
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    const Matrix4x4& localToWorldMatrix() const { return Cached().matrix; }
+    const Matrix4x4& worldToLocalMatrix() const;
 
     Transform* parent() const { return m_parent; }
     // worldPositionStays keeps the world pose; otherwise the local values are kept.
@@ -72,10 +77,30 @@ public:
 
     // Bumped by every change of this transform or of any parent, so the
     // physics layer can tell which bodies a script moved.
-    uint64_t version() const;
+    uint64_t version() const { return Cached().version; }
 
 private:
-    void Touch() { ++m_version; }
+    // World values of this transform, valid while m_cacheValid holds. A clean
+    // transform has clean parents (a read cleans the chain from the top), so
+    // a dirty one has only dirty children and invalidation stops there.
+    struct WorldCache {
+        Matrix4x4 matrix;
+        Matrix4x4 inverse;  // valid while m_inverseValid holds as well
+        Quaternion rotation;
+        Vector3 scale{1, 1, 1};
+        uint64_t version = 0;  // the sum of the chain's own versions
+    };
+    const WorldCache& Cached() const {
+        if (!m_cacheValid) Recompute();
+        return m_cache;
+    }
+    void Recompute() const;
+    // This transform and every one below it must recompute their world values.
+    void Invalidate();
+    void Touch() {
+        ++m_version;
+        Invalidate();
+    }
 
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
@@ -83,6 +108,9 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     uint64_t m_version = 0;
+    mutable WorldCache m_cache;
+    mutable bool m_cacheValid = false;
+    mutable bool m_inverseValid = false;
     friend class GameObject;
     friend class World;
 };

@@ -21,7 +21,10 @@ struct WindowOptions {
     // offscreen target, so nothing depends on the window being visible.
     bool hidden = false;
     bool vsync = true;
-    int msaaSamples = 4;  // 0 to switch multisampling off; dropped if the driver refuses
+    // The window's own framebuffer is single-sampled: the renderer
+    // multisamples the scene in its own target where the quality level
+    // wants it, so a software rasterizer never pays for it.
+    int msaaSamples = 0;  // dropped if the driver refuses
     // Try SDL's offscreen driver first (headless screenshots: no display
     // needed); the usual driver when it cannot give a GL context. An
     // SDL_VIDEODRIVER set in the environment wins over both.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/Animator.h"
 #include "platform/Gui.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 
 namespace pl {
 
@@ -42,6 +44,7 @@ World::~World() {
     // Tear down in reverse creation order so children and late objects go first;
     // no callbacks run: the world itself is ending.
     m_behaviours.clear();
+    m_animators.clear();
     while (!m_objects.empty()) m_objects.pop_back();
 }
 
@@ -175,9 +178,11 @@ void World::DestroyNow(GameObject& o) {
     if (Transform* p = o.m_transform.m_parent) {
         std::erase(p->m_children, &o.m_transform);
         o.m_transform.m_parent = nullptr;
+        o.m_transform.Invalidate();
     }
     std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
     std::erase_if(m_behaviours, [&](Behaviour* b) { return doomed.count(&b->gameObject()) > 0; });
+    std::erase_if(m_animators, [&](Animator* a) { return doomed.count(&a->gameObject()) > 0; });
     // Detach the subtree's parent links so no destructor walks into freed objects.
     for (GameObject* g : subtree) g->m_transform.m_children.clear();
     std::erase_if(m_objects, [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) > 0; });
@@ -227,6 +232,7 @@ void World::FlushDestroys() {
                     }
                     b->StopAllSequences();
                     std::erase(m_behaviours, b);
+                    if (auto* a = dynamic_cast<Animator*>(b)) std::erase(m_animators, a);
                 }
                 if (!o->m_isTemplate) c->OnDetaching();
             }
@@ -310,11 +316,15 @@ void World::LoadSceneNow(int number) {
         return;
     }
     it->second(*this);
+    if (auto* physics = service<PhysicsWorld>()) physics->SceneBuilt();
 }
 
 // ---- frame steps ----------------------------------------------------------------
 
-void World::RegisterBehaviour(Behaviour* b) { m_behaviours.push_back(b); }
+void World::RegisterBehaviour(Behaviour* b) {
+    m_behaviours.push_back(b);
+    if (auto* a = dynamic_cast<Animator*>(b)) m_animators.push_back(a);
+}
 
 template <typename Fn>
 void World::ForEachRunnableBehaviour(Fn&& fn) {

@@ -20,6 +20,7 @@
 
 namespace pl {
 
+class Animator;
 class PrefsStore;
 
 class World : public SequenceClock {
@@ -115,6 +116,10 @@ public:
     double SequenceTime() const override { return m_time.monotonicTime(); }
     int FrameNumber() const override { return m_time.frameCount(); }
 
+    // Every animator attached to an object (templates' too), in the order
+    // they were added: the animation pass walks these, never the whole scene.
+    const std::vector<Animator*>& animators() const { return m_animators; }
+
     // Called by components and objects; not for game code.
     void RegisterBehaviour(Behaviour* b);
     uint64_t NextSerial() { return ++m_serial; }
@@ -132,6 +137,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order, children included
     std::vector<Behaviour*> m_behaviours;                // creation order
+    std::vector<Animator*> m_animators;                  // creation order
     std::map<int, SceneBuilder> m_scenes;
     std::optional<int> m_pendingScene;
     int m_activeScene = -1;

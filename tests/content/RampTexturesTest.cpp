@@ -213,3 +213,23 @@ TEST(RampTextures, NormalMapsFollowTheirHeightsAcrossTheEdges) {
 }
 
 }  // namespace
+
+TEST(RampTextures, PaintedOnFirstUseTheSameWhicheverOfThePairIsReadFirst) {
+    RampTexture mainFirst = MakeRampTexture(RampTextureStyle::SmoothConcrete, 3, 32);
+    RampTexture normalFirst = MakeRampTexture(RampTextureStyle::SmoothConcrete, 3, 32);
+    EXPECT_FALSE(mainFirst.main->painted());
+    EXPECT_FALSE(mainFirst.normalMap->painted());
+    EXPECT_EQ(mainFirst.main->width(), 32);
+    EXPECT_EQ(mainFirst.normalMap->height(), 32);
+    const std::vector<uint8_t> a = mainFirst.main->pixels();
+    EXPECT_TRUE(mainFirst.normalMap->painted()) << "one height field paints both";
+    const std::vector<uint8_t> an = mainFirst.normalMap->pixels();
+    const std::vector<uint8_t> bn = normalFirst.normalMap->pixels();
+    const std::vector<uint8_t> b = normalFirst.main->pixels();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(an, bn);
+    ASSERT_EQ(a.size(), 32u * 32u * 4u);
+    // The colour is what the style samples at the pixel's centre.
+    const RampTexel t = SampleRampTexture(RampTextureStyle::SmoothConcrete, 3, 0.5f / 32, 0.5f / 32, 1.0f / 32);
+    EXPECT_NEAR(a[0] / 255.0f, t.color.r, 1.0f / 255.0f);
+}

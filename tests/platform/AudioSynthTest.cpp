@@ -116,3 +116,18 @@ TEST_F(AudioSynthClips, TheFreewheelTicksEvenly) {
 }
 
 }  // namespace
+
+TEST(AudioSynthLazy, ClipsKeepTheirLengthAndAreMadeOnlyWhenRead) {
+    const synth::Sounds sounds = synth::MakeAll();
+    const pl::AudioClipPtr eager[] = {synth::FreewheelClick(), synth::RailSlide(), synth::Jump(), synth::Landing(),
+                                      synth::Skid(), synth::ChallengeChime(), synth::MenuClick()};
+    const auto all = sounds.all();
+    ASSERT_EQ(all.size(), std::size(eager));
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_FALSE(all[i]->made()) << all[i]->name();
+        EXPECT_EQ(all[i]->name(), eager[i]->name());
+        EXPECT_EQ(all[i]->frames(), eager[i]->frames()) << all[i]->name();
+        EXPECT_EQ(all[i]->samples(), eager[i]->samples()) << all[i]->name();
+        EXPECT_TRUE(all[i]->made());
+    }
+}

@@ -109,7 +109,11 @@ TEST_F(RenderTest, NormalMapsBendTheLightTheWayTheirColoursSay) {
         {alongV, {-60, 0, 0}, true},   // from below
         {alongV, {60, 0, 0}, false},   // from above
     };
+    // Normal maps belong to the full material path; "Normal" draws the cheap
+    // one, where the same quad is lit by its flat normal whatever the map says.
+    for (const int level : {QualitySettings::kHigh, QualitySettings::kNormal})
     for (const Case& c : cases) {
+        QualitySettings::SetQualityLevel(level);
         World w;
         Engine e(w);
         e.SetRenderer(renderer.get());
@@ -132,7 +136,9 @@ TEST_F(RenderTest, NormalMapsBendTheLightTheWayTheirColoursSay) {
         e.RunFrame(1.0f / 60.0f);
         Texture t = renderer->ReadPixels();
         float luma = Luma(At(t, kW / 2, kH / 2));
-        if (c.bright)
+        if (level == QualitySettings::kNormal)
+            EXPECT_NEAR(luma, 0.5f, 0.05f) << "sun " << c.sunEuler << ": the cheap path reads no normal map";
+        else if (c.bright)
             EXPECT_GT(luma, 0.75f) << "sun " << c.sunEuler;
         else
             EXPECT_LT(luma, 0.2f) << "sun " << c.sunEuler;

@@ -183,3 +183,25 @@ TEST(HudCanvas, PolygonAndSectorTellInsideFromOutside) {
 }
 
 }  // namespace
+
+TEST(RiderHudPictures, PicturesArePaintedOnFirstUseAtTheSizeTheyPromised) {
+    const parkline::HudPictures pictures = parkline::BuildHudPictures();
+    std::vector<pl::TexturePtr> all = {pictures.select, pictures.jump, pictures.jumpCharge, pictures.special,
+                                       pictures.specialSelect, pictures.flipForward, pictures.flipBack,
+                                       pictures.pedal, pictures.brake, pictures.turnLeft, pictures.turnRight,
+                                       pictures.manual, pictures.dropDown};
+    all.insert(all.end(), pictures.pad.begin(), pictures.pad.end());
+    all.insert(all.end(), pictures.padHighlight.begin(), pictures.padHighlight.end());
+    for (const pl::TexturePtr& t : all) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->painted()) << t->name << " was painted before anything drew it";
+        const int w = t->width(), h = t->height();
+        const uint64_t version = t->version();
+        ASSERT_EQ(t->pixels().size(), static_cast<size_t>(w) * static_cast<size_t>(h) * 4) << t->name;
+        EXPECT_TRUE(t->painted());
+        EXPECT_EQ(t->version(), version) << t->name << ": painting late is not a change to upload again";
+        double alpha = 0;
+        for (size_t i = 3; i < t->pixels().size(); i += 4) alpha += t->pixels()[i];
+        EXPECT_GT(alpha, 0.0) << t->name << " painted nothing";
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "content/rider/HudCanvas.h"
 #include "rider/PlayerScript.h"
+#include "platform/StartupPhases.h"
 
 namespace parkline {
 
@@ -333,25 +334,48 @@ bool HudPictures::complete() const {
            brake && turnLeft && turnRight && manual && dropDown;
 }
 
+namespace {
+
+// Painted when first drawn: the HUD's pictures are only ever sampled by a
+// window, so a headless run never pays for them.
+template <typename Paint>
+pl::TexturePtr Lazy(std::string name, int width, int height, Paint paint) {
+    auto t = pl::Texture::Lazy(name, width, height, [name, paint](pl::Texture& out) {
+        pl::ScopedPhase phase("HUD picture painted on first use: " + name);
+        out.mutablePixels() = paint()->pixels();
+    });
+    // As HudCanvas::ToTexture makes them.
+    t->repeat = false;
+    t->filter = true;
+    t->mipmaps = true;
+    return t;
+}
+
+}  // namespace
+
 HudPictures BuildHudPictures() {
+    pl::ScopedPhase phase("HUD pictures");
     HudPictures p;
-    p.select = Select();
-    p.jump = Jump();
-    p.jumpCharge = JumpCharge();
+    p.select = Lazy("HudSelect", kButtonSize, kButtonSize, [] { return Select(); });
+    p.jump = Lazy("HudJump", kPadSize, kPadSize, [] { return Jump(); });
+    p.jumpCharge = Lazy("HudJumpCharge", kPadSize, kPadSize, [] { return JumpCharge(); });
     for (int i = 0; i < 3; ++i)
-        p.pad[static_cast<size_t>(i)] = Pad(i);
+        p.pad[static_cast<size_t>(i)] = Lazy("HudPad" + std::to_string(i), kPadSize, kPadSize, [i] { return Pad(i); });
     for (int d = 1; d <= 8; ++d)
-        p.padHighlight[static_cast<size_t>(d - 1)] = PadHighlight(d);
-    p.special = Special();
-    p.specialSelect = SpecialSelect();
-    p.flipForward = Flip(false, "HudFlipForward");
-    p.flipBack = Flip(true, "HudFlipBack");
-    p.pedal = Triangle(-90.0f, kPedalAccent, "HudPedal");
-    p.brake = Triangle(90.0f, kBrakeAccent, "HudBrake");
-    p.turnLeft = Triangle(180.0f, kTurnAccent, "HudTurnLeft");
-    p.turnRight = Triangle(0.0f, kTurnAccent, "HudTurnRight");
-    p.manual = Manual();
-    p.dropDown = DropDown();
+        p.padHighlight[static_cast<size_t>(d - 1)] =
+            Lazy("HudPadHighlight" + std::to_string(d), kPadSize, kPadSize, [d] { return PadHighlight(d); });
+    p.special = Lazy("HudSpecial", kTallWidth, kTallHeight, [] { return Special(); });
+    p.specialSelect = Lazy("HudSpecialSelect", kTallWidth, kTallHeight / 2, [] { return SpecialSelect(); });
+    p.flipForward = Lazy("HudFlipForward", kButtonSize, kButtonSize, [] { return Flip(false, "HudFlipForward"); });
+    p.flipBack = Lazy("HudFlipBack", kButtonSize, kButtonSize, [] { return Flip(true, "HudFlipBack"); });
+    p.pedal = Lazy("HudPedal", kButtonSize, kButtonSize, [] { return Triangle(-90.0f, kPedalAccent, "HudPedal"); });
+    p.brake = Lazy("HudBrake", kButtonSize, kButtonSize, [] { return Triangle(90.0f, kBrakeAccent, "HudBrake"); });
+    p.turnLeft =
+        Lazy("HudTurnLeft", kButtonSize, kButtonSize, [] { return Triangle(180.0f, kTurnAccent, "HudTurnLeft"); });
+    p.turnRight =
+        Lazy("HudTurnRight", kButtonSize, kButtonSize, [] { return Triangle(0.0f, kTurnAccent, "HudTurnRight"); });
+    p.manual = Lazy("HudManual", kManualSize, kManualSize, [] { return Manual(); });
+    p.dropDown = Lazy("HudDropDown", kTallWidth, kTallHeight, [] { return DropDown(); });
     return p;
 }
 

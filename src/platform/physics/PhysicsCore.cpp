@@ -159,13 +159,16 @@ void Core::Reconcile() {
             cp->queued = false;
             ReconcileCollider(*cp);
         }
-        std::vector<BodyProxy*> bodies;
+        // Swapped with kept scratch lists, so both keep their memory from step to step.
+        std::vector<BodyProxy*>& bodies = m_bodyBatch;
+        bodies.clear();
         bodies.swap(m_bodyQueue);
         for (BodyProxy* bp : bodies)
             bp->queued = false;
         for (BodyProxy* bp : bodies)
             ReconcileBody(*bp);
-        std::vector<JointProxy*> joints;
+        std::vector<JointProxy*>& joints = m_jointBatch;
+        joints.clear();
         joints.swap(m_jointQueue);
         for (JointProxy* jp : joints)
             jp->queued = false;
@@ -473,7 +476,8 @@ void Core::RebuildBody(BodyProxy& bp) {
     while (bp.compound.getNumChildShapes() > 0)
         bp.compound.removeChildShapeByIndex(bp.compound.getNumChildShapes() - 1);
 
-    std::vector<ColliderProxy*> solids;
+    std::vector<ColliderProxy*>& solids = m_solidsScratch;
+    solids.clear();
     for (ColliderProxy* cp : bp.colliders) {
         cp->childIndex = -1;
         if (cp->inWorld && cp->shape && !cp->collider->isTrigger())

@@ -162,6 +162,10 @@ public:
 
     // ---- the step ----
     void Step(float dt);
+    // Builds the shapes of the mesh colliders waiting to join the world, so
+    // a scene's load pays for them rather than its first step. The colliders
+    // still join at the first step, in the same order as without this.
+    void PrebuildMeshShapes();
     void Dispatch(World& world);
     void SyncTransforms();
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
@@ -218,6 +222,7 @@ private:
     void WriteBack();
     void MoveBodyColliders(BodyProxy& bp);
     void FindOverlaps();
+    void AddOverlap(std::map<PairKey, OverlapPair>& out, const PairKey& key, const OverlapPair& pair);
     void SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVector3>>& starts);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
@@ -227,6 +232,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     MeshShapeCache m_meshCache;
+    std::vector<std::shared_ptr<MeshShapeData>> m_prebuiltMeshes;  // held until the colliders take them
 
     // Registration order, which keeps the simulation deterministic.
     std::vector<std::unique_ptr<ColliderProxy>> m_colliders;
@@ -240,6 +246,14 @@ private:
     Vector3 m_gravity{0.0f, -9.81f, 0.0f};
     std::map<PairKey, OverlapPair> m_overlaps;
     std::vector<TriggerEvent> m_events;
+    // Scratch of the step, kept so a steady step allocates nothing: the map
+    // nodes of last step's overlaps are reused for this step's.
+    std::vector<std::map<PairKey, OverlapPair>::node_type> m_spareOverlapNodes;
+    std::vector<std::pair<BodyProxy*, btVector3>> m_sweepStarts;
+    std::vector<std::pair<int, BodyProxy*>> m_movedBodies;
+    std::vector<BodyProxy*> m_bodyBatch;
+    std::vector<JointProxy*> m_jointBatch;
+    std::vector<ColliderProxy*> m_solidsScratch;
     bool m_reconciling = false;
     bool m_loggedBadRay = false;
 };

@@ -39,7 +39,7 @@ int Depth(const Transform& t) {
 // can matter reach the narrow phase: one of the two a trigger, not on the same
 // body, on layers that meet.
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(const Core& core, ColliderProxy& self, std::map<PairKey, OverlapPair>& out)
+    OverlapCollector(Core& core, ColliderProxy& self, std::map<PairKey, OverlapPair>& out)
         : m_core(core), m_self(self), m_out(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -73,7 +73,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
             m_self.trigger && (!other->trigger || m_self.collider->serial() < other->collider->serial());
         pair.first = selfFirst ? &m_self : other;
         pair.second = selfFirst ? other : &m_self;
-        m_out.emplace(key, pair);
+        m_core.AddOverlap(m_out, key, pair);
         return 0;
     }
 
@@ -83,7 +83,7 @@ private:
         return a < b ? PairKey{a, b} : PairKey{b, a};
     }
 
-    const Core& m_core;
+    Core& m_core;
     ColliderProxy& m_self;
     std::map<PairKey, OverlapPair>& m_out;
 };
@@ -97,13 +97,13 @@ void Core::Step(float dt) {
             continue;
         bp->body->setDamping(BulletDamping(bp->rb->m_drag, dt), BulletDamping(bp->rb->m_angularDrag, dt));
     }
-    std::vector<std::pair<BodyProxy*, btVector3>> starts;
+    m_sweepStarts.clear();
     for (auto& bp : m_bodies)
         if (bp->inWorld && !bp->kinematic && bp->hasSolid)
-            starts.emplace_back(bp.get(), bp->body->getWorldTransform().getOrigin());
+            m_sweepStarts.emplace_back(bp.get(), bp->body->getWorldTransform().getOrigin());
     // One step of exactly dt (no sub-steps, no interpolation).
     m_world->stepSimulation(dt, 0, dt);
-    SweepFastBodies(starts);
+    SweepFastBodies(m_sweepStarts);
     ProjectJoints();
     WriteBack();
     FindOverlaps();
@@ -219,9 +219,24 @@ void Core::PushChanges() {
         }
     }
     Reconcile();
+    m_prebuiltMeshes.clear();
     // Joints also follow a connected body set through the field list (a copied rag doll).
     for (auto& jp : m_joints)
         ReconcileJoint(*jp);
+}
+
+void Core::PrebuildMeshShapes() {
+    for (ColliderProxy* cp : m_colliderQueue) {
+        const Collider& c = *cp->collider;
+        if (c.shapeType() != ColliderShape::Mesh || !c.enabled() || !c.gameObject().activeInHierarchy())
+            continue;
+        const MeshPtr& mesh = static_cast<const MeshCollider&>(c).mesh();
+        const Vector3 scale = c.transform().lossyScale();
+        if (!mesh || !Finite(scale))
+            continue;
+        if (auto built = m_meshCache.Get(mesh, scale))
+            m_prebuiltMeshes.push_back(std::move(built));
+    }
 }
 
 void Core::MoveBodyColliders(BodyProxy& bp) {
@@ -237,12 +252,16 @@ void Core::MoveBodyColliders(BodyProxy& bp) {
 void Core::WriteBack() {
     // Parents first: writing a parent moves its children, which are then set
     // to their own simulated pose.
-    std::vector<std::pair<int, BodyProxy*>> moved;
+    auto& moved = m_movedBodies;
+    moved.clear();
     for (auto& bp : m_bodies)
         if (bp->inWorld && !bp->kinematic && bp->body->isActive())
             moved.emplace_back(Depth(bp->rb->transform()), bp.get());
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A stable insertion sort: few bodies, mostly in order already, and
+    // unlike std::stable_sort it needs no buffer from the heap.
+    for (size_t i = 1; i < moved.size(); ++i)
+        for (size_t j = i; j > 0 && moved[j].first < moved[j - 1].first; --j)
+            std::swap(moved[j], moved[j - 1]);
     for (auto& [depth, bp] : moved) {
         const btTransform pose = ObjectPose(*bp);
         Transform& t = bp->rb->transform();
@@ -298,6 +317,20 @@ void Core::FindOverlaps() {
             m_events.push_back(
                 {true, false, Ref<Collider>(pair.first->collider), Ref<Collider>(pair.second->collider)});
     m_overlaps.swap(now);
+    while (!now.empty())
+        m_spareOverlapNodes.push_back(now.extract(now.begin()));
+}
+
+void Core::AddOverlap(std::map<PairKey, OverlapPair>& out, const PairKey& key, const OverlapPair& pair) {
+    if (m_spareOverlapNodes.empty()) {
+        out.emplace(key, pair);
+        return;
+    }
+    auto node = std::move(m_spareOverlapNodes.back());
+    m_spareOverlapNodes.pop_back();
+    node.key() = key;
+    node.mapped() = pair;
+    out.insert(std::move(node));
 }
 
 void Core::Dispatch(World& world) {

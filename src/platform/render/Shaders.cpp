@@ -102,6 +102,7 @@ void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#ifndef PL_CHEAP
     vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
     if (dot(t, t) > 1e-8) {
         t = normalize(t);
@@ -110,6 +111,7 @@ void main() {
         m.xy *= uBumpScale;
         n = normalize(t * m.x + b * m.y + n * max(m.z, 0.0));
     }
+#endif
 
     vec3 toEye = uCameraPos - vWorldPos;
     float viewDistance = length(toEye);
@@ -123,9 +125,13 @@ void main() {
         float lit = mix(1.0, shadow, uShadowStrength);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 diffuse = uLightColor * ndl * lit;
+#ifdef PL_CHEAP
+        color = albedo.rgb * (ambient + diffuse);
+#else
         vec3 h = normalize(l + toEye / max(viewDistance, 1e-4));
         float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6;
         color = albedo.rgb * (ambient + diffuse) + uLightColor * highlight * lit * ndl;
+#endif
     }
     color += uEmission;
     if (uUnlit == 0) {

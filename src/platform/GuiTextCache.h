@@ -1,0 +1,45 @@
+#pragma once
+// Laid-out GUI texts kept from frame to frame, keyed by the text, its
+// rectangle, its style parameters and the font: a HUD draws the same labels
+// every frame, and laying one out (mark-up, glyph advances, wrapping) costs
+// far more than finding it again. A text that changes (a clock, a score) is
+// laid out once per change. The oldest entries make room when it is full.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GuiText.h"
+
+namespace pl {
+
+class GuiTextCache {
+public:
+    static constexpr size_t kCapacity = 256;
+
+    // The layout of `text` in `area`; valid until the next call.
+    const GuiTextLayout& Layout(const GuiFont& font, std::string_view text, const Rect& area,
+                                const GuiTextParams& params);
+    size_t size() const { return m_entries.size(); }
+    // Layouts computed rather than found, since the cache was made.
+    uint64_t misses() const { return m_misses; }
+
+private:
+    struct Entry {
+        size_t hash = 0;
+        std::string text;
+        Rect area;
+        GuiTextParams params;
+        const GuiFont* font = nullptr;
+        GuiTextLayout layout;
+        uint64_t lastUse = 0;
+    };
+    static bool SameKey(const Entry& e, size_t hash, const GuiFont& font, std::string_view text, const Rect& area,
+                        const GuiTextParams& params);
+
+    std::vector<Entry> m_entries;
+    uint64_t m_clock = 0;
+    uint64_t m_misses = 0;
+};
+
+}  // namespace pl

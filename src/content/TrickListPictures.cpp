@@ -46,9 +46,12 @@ TrickListRow RowFor(const TrickTable& table, int index) {
 
 const char* ModifierWords(int modifier) {
     switch (modifier) {
-        case 1: return "special upper half + ";
-        case 2: return "special lower half + ";
-        default: return "";
+        case 1:
+            return "special upper half + ";
+        case 2:
+            return "special lower half + ";
+        default:
+            return "";
     }
 }
 
@@ -61,9 +64,9 @@ struct PoseWay {
     float heading;
 };
 constexpr PoseWay kStraight[] = {
-    {1, "", "straight onto the rail", 0.0f},         {5, "Q", "straight, in a Manual", 0.0f},
-    {6, "E", "straight, in a Nose Manual", 0.0f},    {2, "", "straight, riding backwards", 180.0f},
-    {11, "Q", "backwards, in a Manual", 180.0f},     {12, "E", "backwards, in a Nose Manual", 180.0f},
+    {1, "", "straight onto the rail", 0.0f},      {5, "Q", "straight, in a Manual", 0.0f},
+    {6, "E", "straight, in a Nose Manual", 0.0f}, {2, "", "straight, riding backwards", 180.0f},
+    {11, "Q", "backwards, in a Manual", 180.0f},  {12, "E", "backwards, in a Nose Manual", 180.0f},
 };
 constexpr PoseWay kAcross[] = {
     {3, "", "bike across, turned right", 90.0f},
@@ -224,11 +227,16 @@ pl::Color WithAlpha(pl::Color c, float a) {
 
 pl::Color AccentOf(const TrickListRow& row) {
     switch (row.hint) {
-        case TouchHint::Pad: return kModifierAccent[row.modifier >= 0 && row.modifier < 3 ? row.modifier : 0];
-        case TouchHint::FlipButton: return kFlipAccent;
-        case TouchHint::ManualButton: return kManualAccent;
-        case TouchHint::Rail: return kGrindAccent;
-        case TouchHint::Wall: return kWallAccent;
+        case TouchHint::Pad:
+            return kModifierAccent[row.modifier >= 0 && row.modifier < 3 ? row.modifier : 0];
+        case TouchHint::FlipButton:
+            return kFlipAccent;
+        case TouchHint::ManualButton:
+            return kManualAccent;
+        case TouchHint::Rail:
+            return kGrindAccent;
+        case TouchHint::Wall:
+            return kWallAccent;
     }
     return kText;
 }
@@ -244,11 +252,13 @@ pl::Vector2 Along(pl::Vector2 c, float angleDeg, float length) {
     return {c.x + std::cos(a) * length, c.y + std::sin(a) * length};
 }
 
-void Arrow(PictureCanvas& canvas, pl::Vector2 from, float angle, float length, float width, pl::Color colour) {
+void Arrow(PictureCanvas& canvas, pl::Vector2 from, float angle, float length, float width,
+           pl::Color colour) {
     const pl::Vector2 tip = Along(from, angle, length);
     const pl::Vector2 neck = Along(from, angle, length - width * 2.2f);
     canvas.Segment(from, neck, width, colour);
-    canvas.Triangle(tip, Along(neck, angle + 90.0f, width * 1.6f), Along(neck, angle - 90.0f, width * 1.6f), colour);
+    canvas.Triangle(tip, Along(neck, angle + 90.0f, width * 1.6f), Along(neck, angle - 90.0f, width * 1.6f),
+                    colour);
 }
 
 void DrawIcon(PictureCanvas& canvas, const TrickListRow& row, pl::Vector2 c, float k) {
@@ -284,18 +294,22 @@ void DrawIcon(PictureCanvas& canvas, const TrickListRow& row, pl::Vector2 c, flo
         case TouchHint::Rail: {
             // Seen from above: the rail across, travel to the right, the bike's heading as an arrow.
             canvas.Segment({c.x - 21.0f * k, c.y}, {c.x + 21.0f * k, c.y}, 4.5f * k, WithAlpha(kMuted, 0.9f));
-            Arrow(canvas, Along(c, row.heading + 180.0f, 12.0f * k), row.heading, 25.0f * k, 4.5f * k, accent);
+            Arrow(canvas, Along(c, row.heading + 180.0f, 12.0f * k), row.heading, 25.0f * k, 4.5f * k,
+                  accent);
             break;
         }
         case TouchHint::Wall: {
-            canvas.FillRoundRect({c.x - 20.0f * k, c.y - 14.0f * k, 6.0f * k, 28.0f * k}, 2.0f * k, WithAlpha(kMuted, 0.9f));
-            Arrow(canvas, {c.x + (row.heading > 90.0f ? 16.0f : -8.0f) * k, c.y}, row.heading, 24.0f * k, 4.5f * k, accent);
+            canvas.FillRoundRect({c.x - 20.0f * k, c.y - 14.0f * k, 6.0f * k, 28.0f * k}, 2.0f * k,
+                                 WithAlpha(kMuted, 0.9f));
+            Arrow(canvas, {c.x + (row.heading > 90.0f ? 16.0f : -8.0f) * k, c.y}, row.heading, 24.0f * k,
+                  4.5f * k, accent);
             break;
         }
     }
 }
 
-void DrawRow(PictureCanvas& canvas, const TrickListRow& row, float x, float top, float height, bool withPoints) {
+void DrawRow(PictureCanvas& canvas, const TrickListRow& row, float x, float top, float height,
+             bool withPoints) {
     const float k = std::min(height / kRowHeight, 1.3f);
     const float mid = top + height * 0.5f;
     const float em = 30.0f * k;
@@ -326,7 +340,8 @@ void DrawRow(PictureCanvas& canvas, const TrickListRow& row, float x, float top,
         // The name, and under it how the grind is met.
         const float nameEm = std::min(em, height * 0.54f);
         canvas.Text(row.name, x + 222.0f * k, top + height * 0.46f, nameEm, kText);
-        canvas.Text(row.touch, x + 222.0f * k, top + height * 0.90f, nameEm * 0.8f, {0.80f, 0.84f, 0.90f, 1.0f});
+        canvas.Text(row.touch, x + 222.0f * k, top + height * 0.90f, nameEm * 0.8f,
+                    {0.80f, 0.84f, 0.90f, 1.0f});
     }
     // A faint rule between rows keeps a long line readable across.
     canvas.FillRoundRect({x + 54.0f * k, top + height - 1.0f, kColumnWidth - 54.0f * k - 8.0f, 1.0f}, 0.0f,
@@ -347,7 +362,8 @@ float DrawSection(PictureCanvas& canvas, const TrickListSection& section, float 
 }
 
 pl::TexturePtr PaintList(const std::string& name, const std::string& title, const std::string& legend,
-                         const std::vector<TrickListSection>& sections, size_t firstOfRightColumn, bool withPoints) {
+                         const std::vector<TrickListSection>& sections, size_t firstOfRightColumn,
+                         bool withPoints) {
     PictureCanvas canvas(kWidth, kHeight);
     const pl::Rect panel{6.0f, 6.0f, kWidth - 12.0f, kHeight - 12.0f};
     canvas.FillRoundRect(panel, 40.0f, {0.11f, 0.14f, 0.20f, 0.97f}, {0.05f, 0.06f, 0.09f, 0.97f});
@@ -384,10 +400,12 @@ pl::TexturePtr PaintList(const std::string& name, const std::string& title, cons
 
 TrickListPictures PaintTrickListPictures(const TrickTable& table) {
     TrickListPictures pictures;
-    pictures.trickList = PaintList("TrickList", "TRICK LIST", "keys   \xC2\xB7   touch pad   \xC2\xB7   points",
-                                   TrickListSections(table), 2, true);
-    pictures.grindList = PaintList("GrindList", "GRIND LIST", "land on a rail, ledge or coping in line with it",
-                                   GrindListSections(table), 3, false);
+    pictures.trickList =
+        PaintList("TrickList", "TRICK LIST", "keys   \xC2\xB7   touch pad   \xC2\xB7   points",
+                  TrickListSections(table), 2, true);
+    pictures.grindList =
+        PaintList("GrindList", "GRIND LIST", "land on a rail, ledge or coping in line with it",
+                  GrindListSections(table), 3, false);
     return pictures;
 }
 

@@ -27,8 +27,8 @@ std::vector<parkline::TrickListRow> AllRows(const std::vector<parkline::TrickLis
 
 TEST(TrickListRows, KeysOfTrickInputs) {
     const std::pair<int, const char*> cases[] = {
-        {1, "1"}, {5, "5"}, {8, "8"}, {9, "LShift 1"}, {16, "LShift 8"}, {17, "RShift 1"}, {24, "RShift 8"}, {0, ""},
-        {25, ""},
+        {1, "1"},         {5, "5"},         {8, "8"}, {9, "LShift 1"}, {16, "LShift 8"},
+        {17, "RShift 1"}, {24, "RShift 8"}, {0, ""},  {25, ""},
     };
     for (auto [input, keys] : cases)
         EXPECT_EQ(parkline::TrickInputKeys(input), keys) << input;
@@ -102,7 +102,9 @@ TEST(TrickListPictures, PaintedTwoToOneAndChangeWithTheTable) {
     ASSERT_TRUE(pictures.trickList && pictures.grindList);
     EXPECT_EQ(pictures.trickList->width(), 2 * pictures.trickList->height());
     EXPECT_EQ(pictures.grindList->width(), 2 * pictures.grindList->height());
-    EXPECT_GT(pictures.trickList->GetPixel(pictures.trickList->width() / 2, pictures.trickList->height() / 2).a, 0.9f)
+    EXPECT_GT(
+        pictures.trickList->GetPixel(pictures.trickList->width() / 2, pictures.trickList->height() / 2).a,
+        0.9f)
         << "an opaque panel";
 
     parkline::TrickTable renamed = Table();
@@ -110,8 +112,10 @@ TEST(TrickListPictures, PaintedTwoToOneAndChangeWithTheTable) {
         if (renamed.meta[i].input == 5)
             renamed.TrickNames[i] = "Whiptail";
     const parkline::TrickListPictures other = parkline::PaintTrickListPictures(renamed);
-    EXPECT_NE(other.trickList->pixels(), pictures.trickList->pixels()) << "the name is painted from the table";
-    EXPECT_EQ(other.grindList->pixels(), pictures.grindList->pixels()) << "an air trick is not on the grind list";
+    EXPECT_NE(other.trickList->pixels(), pictures.trickList->pixels())
+        << "the name is painted from the table";
+    EXPECT_EQ(other.grindList->pixels(), pictures.grindList->pixels())
+        << "an air trick is not on the grind list";
 }
 
 }  // namespace

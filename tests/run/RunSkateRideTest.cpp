@@ -78,7 +78,8 @@ TEST(SkateRide, AScriptedRiderWinsTheWholeGameOnTheTestPark) {
     std::vector<std::string> script;
     const auto key = [&](K k, bool down) {
         game.Key(k, down);
-        script.push_back(std::to_string(game.frame()) + " key " + (down ? "down " : "up ") + std::string(pl::KeyName(k)));
+        script.push_back(std::to_string(game.frame()) + " key " + (down ? "down " : "up ") +
+                         std::string(pl::KeyName(k)));
     };
     MenuToMap& m = game.LaunchRun(parkline::kTestParkScene, 1);
     PlayerScript* rider = game.Rider();

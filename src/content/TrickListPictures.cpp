@@ -277,8 +277,8 @@ void DrawIcon(PictureCanvas& canvas, const TrickListRow& row, pl::Vector2 c, flo
             canvas.Ring(c, r, 2.5f * k, WithAlpha(accent, 0.9f));
             // Round the arrow goes: over the top forwards, under the bottom backwards.
             const bool back = row.direction == 2;
-            for (int k = 0; k < 10; ++k) {
-                const float a0 = (back ? 200.0f : 160.0f) + (back ? 1.0f : -1.0f) * k * 22.0f;
+            for (int step = 0; step < 10; ++step) {
+                const float a0 = (back ? 200.0f : 160.0f) + (back ? 1.0f : -1.0f) * static_cast<float>(step) * 22.0f;
                 const float a1 = a0 + (back ? 22.0f : -22.0f);
                 canvas.Segment(Along(c, a0, 9.0f * k), Along(c, a1, 9.0f * k), 3.0f * k, accent);
             }

@@ -142,7 +142,9 @@ TEST(SkateRide, AScriptedRiderWinsTheWholeGameOnTheTestPark) {
     if (const char* file = std::getenv("PARKLINE_WRITE_SKATE_SCRIPT")) {
         std::ofstream out(file);
         out << "# A S-K-A-T-E game on the test park (--scene 100 --mode 1), won by the\n"
-               "# scripted rider of the run tests; headless at the default frame time.\n";
+               "# scripted rider of the run tests; headless at the default frame time.\n"
+               "# Written by SkateRide.AScriptedRiderWinsTheWholeGameOnTheTestPark with\n"
+               "# PARKLINE_WRITE_SKATE_SCRIPT set to this file's name.\n";
         for (const std::string& line : script)
             out << line << "\n";
     }

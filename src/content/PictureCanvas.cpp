@@ -78,7 +78,8 @@ pl::Color Mix(const pl::Color& a, const pl::Color& b, float t) {
 }  // namespace
 
 PictureCanvas::PictureCanvas(int width, int height)
-    : m_width(std::max(width, 1)), m_height(std::max(height, 1)),
+    : m_width(std::max(width, 1)),
+      m_height(std::max(height, 1)),
       m_rgba(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0.0f) {}
 
 void PictureCanvas::Blend(int x, int y, pl::Color c, float coverage) {
@@ -95,8 +96,8 @@ void PictureCanvas::Blend(int x, int y, pl::Color c, float coverage) {
 }
 
 template <typename Distance>
-void PictureCanvas::Paint(pl::Rect bounds, const Distance& distance, const pl::Color& top, const pl::Color& bottom,
-                          float gradTop, float gradBottom) {
+void PictureCanvas::Paint(pl::Rect bounds, const Distance& distance, const pl::Color& top,
+                          const pl::Color& bottom, float gradTop, float gradBottom) {
     const int x0 = std::max(0, static_cast<int>(std::floor(bounds.x - 1.0f)));
     const int y0 = std::max(0, static_cast<int>(std::floor(bounds.y - 1.0f)));
     const int x1 = std::min(m_width, static_cast<int>(std::ceil(bounds.x + bounds.width + 1.0f)));
@@ -120,7 +121,8 @@ void PictureCanvas::FillRoundRect(pl::Rect r, float radius, pl::Color colour) {
 
 void PictureCanvas::FillRoundRect(pl::Rect r, float radius, pl::Color top, pl::Color bottom) {
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
-    Paint(r, [&](pl::Vector2 p) { return RoundRectDistance(p, r, radius); }, top, bottom, r.y, r.y + r.height);
+    Paint(
+        r, [&](pl::Vector2 p) { return RoundRectDistance(p, r, radius); }, top, bottom, r.y, r.y + r.height);
 }
 
 void PictureCanvas::StrokeRoundRect(pl::Rect r, float radius, float thickness, pl::Color colour) {
@@ -135,22 +137,27 @@ void PictureCanvas::StrokeRoundRect(pl::Rect r, float radius, float thickness, p
 }
 
 void PictureCanvas::FillCircle(pl::Vector2 c, float radius, pl::Color colour) {
-    Paint({c.x - radius, c.y - radius, 2 * radius, 2 * radius},
-          [&](pl::Vector2 p) { return std::hypot(p.x - c.x, p.y - c.y) - radius; }, colour, colour, 0, 1);
+    Paint(
+        {c.x - radius, c.y - radius, 2 * radius, 2 * radius},
+        [&](pl::Vector2 p) { return std::hypot(p.x - c.x, p.y - c.y) - radius; }, colour, colour, 0, 1);
 }
 
 void PictureCanvas::Ring(pl::Vector2 c, float radius, float thickness, pl::Color colour) {
     const float outer = radius + thickness * 0.5f;
-    Paint({c.x - outer, c.y - outer, 2 * outer, 2 * outer},
-          [&](pl::Vector2 p) { return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - radius) - thickness * 0.5f; },
-          colour, colour, 0, 1);
+    Paint(
+        {c.x - outer, c.y - outer, 2 * outer, 2 * outer},
+        [&](pl::Vector2 p) {
+            return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - radius) - thickness * 0.5f;
+        },
+        colour, colour, 0, 1);
 }
 
 void PictureCanvas::Segment(pl::Vector2 a, pl::Vector2 b, float thickness, pl::Color colour) {
     const float h = thickness * 0.5f;
     const pl::Rect bounds{std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::fabs(a.x - b.x) + thickness,
                           std::fabs(a.y - b.y) + thickness};
-    Paint(bounds, [&](pl::Vector2 p) { return SegmentDistance(p, a, b) - h; }, colour, colour, 0, 1);
+    Paint(
+        bounds, [&](pl::Vector2 p) { return SegmentDistance(p, a, b) - h; }, colour, colour, 0, 1);
 }
 
 void PictureCanvas::Triangle(pl::Vector2 a, pl::Vector2 b, pl::Vector2 c, pl::Color colour) {
@@ -164,9 +171,12 @@ void PictureCanvas::Triangle(pl::Vector2 a, pl::Vector2 b, pl::Vector2 c, pl::Co
         const float len = std::max(std::hypot(ex, ey), 1e-6f);
         return -sign * (ex * (p.y - u.y) - ey * (p.x - u.x)) / len;
     };
-    Paint({minX, minY, maxX - minX, maxY - minY},
-          [&](pl::Vector2 p) { return std::max({edge(p, a, b), edge(p, b, c), edge(p, c, a)}); }, colour, colour, 0,
-          1);
+    Paint(
+        {minX, minY, maxX - minX, maxY - minY},
+        [&](pl::Vector2 p) {
+            return std::max({edge(p, a, b), edge(p, b, c), edge(p, c, a)});
+        },
+        colour, colour, 0, 1);
 }
 
 float PictureCanvas::TextWidth(std::string_view utf8, float em, FontWeight weight) const {
@@ -203,12 +213,12 @@ float PictureCanvas::Text(std::string_view utf8, float x, float baseline, float 
     while (i < utf8.size()) {
         const char32_t cp = pl::NextCodepoint(utf8, i);
         if (prev)
-            pen += scale * static_cast<float>(stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(prev),
-                                                                            static_cast<int>(cp)));
+            pen += scale * static_cast<float>(stbtt_GetCodepointKernAdvance(
+                               &face->info, static_cast<int>(prev), static_cast<int>(cp)));
         const float shift = pen - std::floor(pen);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBoxSubpixel(&face->info, static_cast<int>(cp), scale, scale, shift, 0.0f, &x0, &y0,
-                                            &x1, &y1);
+        stbtt_GetCodepointBitmapBoxSubpixel(&face->info, static_cast<int>(cp), scale, scale, shift, 0.0f, &x0,
+                                            &y0, &x1, &y1);
         const int w = x1 - x0, h = y1 - y0;
         if (w > 0 && h > 0) {
             glyph.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -218,8 +228,8 @@ float PictureCanvas::Text(std::string_view utf8, float x, float baseline, float 
             const int oy = static_cast<int>(std::lround(baseline)) + y0;
             for (int gy = 0; gy < h; ++gy)
                 for (int gx = 0; gx < w; ++gx) {
-                    const unsigned char v = glyph[static_cast<size_t>(gy) * static_cast<size_t>(w) +
-                                                  static_cast<size_t>(gx)];
+                    const unsigned char v =
+                        glyph[static_cast<size_t>(gy) * static_cast<size_t>(w) + static_cast<size_t>(gx)];
                     if (v)
                         Blend(ox + gx, oy + gy, colour, static_cast<float>(v) / 255.0f);
                 }
@@ -235,7 +245,8 @@ float PictureCanvas::Text(std::string_view utf8, float x, float baseline, float 
 pl::Color PictureCanvas::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return pl::Color::clear();
-    const float* px = &m_rgba[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
+    const float* px =
+        &m_rgba[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
     const float a = px[3];
     if (a <= 0.0f)
         return pl::Color::clear();
@@ -251,7 +262,8 @@ pl::TexturePtr PictureCanvas::ToTexture(const std::string& name) const {
             // Empty pixels carry white, so filtering draws no dark fringe round light shapes.
             if (c.a <= 0.0f)
                 c = {1.0f, 1.0f, 1.0f, 0.0f};
-            uint8_t* px = &out[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
+            uint8_t* px =
+                &out[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
             px[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
             px[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
             px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);

@@ -1,5 +1,6 @@
 #include "content/TrickListPictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/PictureCanvas.h"
@@ -45,9 +46,12 @@ TrickListRow RowFor(const TrickTable& table, int index) {
 
 const char* ModifierWords(int modifier) {
     switch (modifier) {
-        case 1: return "special upper half + ";
-        case 2: return "special lower half + ";
-        default: return "";
+        case 1:
+            return "special upper half + ";
+        case 2:
+            return "special lower half + ";
+        default:
+            return "";
     }
 }
 
@@ -60,9 +64,9 @@ struct PoseWay {
     float heading;
 };
 constexpr PoseWay kStraight[] = {
-    {1, "", "straight onto the rail", 0.0f},         {5, "Q", "straight, in a Manual", 0.0f},
-    {6, "E", "straight, in a Nose Manual", 0.0f},    {2, "", "straight, riding backwards", 180.0f},
-    {11, "Q", "backwards, in a Manual", 180.0f},     {12, "E", "backwards, in a Nose Manual", 180.0f},
+    {1, "", "straight onto the rail", 0.0f},      {5, "Q", "straight, in a Manual", 0.0f},
+    {6, "E", "straight, in a Nose Manual", 0.0f}, {2, "", "straight, riding backwards", 180.0f},
+    {11, "Q", "backwards, in a Manual", 180.0f},  {12, "E", "backwards, in a Nose Manual", 180.0f},
 };
 constexpr PoseWay kAcross[] = {
     {3, "", "bike across, turned right", 90.0f},
@@ -205,7 +209,11 @@ constexpr float kColumnWidth = 920.0f;
 constexpr float kColumnX[2] = {74.0f, 1054.0f};
 constexpr float kTop = 160.0f;
 constexpr float kHeaderHeight = 56.0f;
+constexpr float kSectionGap = 8.0f;
+// Rows are this high when the longer column fits; a shorter list gets
+// taller rows (and larger letters), up to the largest.
 constexpr float kRowHeight = 44.0f;
+constexpr float kLargestRow = 62.0f;
 
 const pl::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 const pl::Color kMuted{0.72f, 0.76f, 0.84f, 1.0f};
@@ -219,11 +227,16 @@ pl::Color WithAlpha(pl::Color c, float a) {
 
 pl::Color AccentOf(const TrickListRow& row) {
     switch (row.hint) {
-        case TouchHint::Pad: return kModifierAccent[row.modifier >= 0 && row.modifier < 3 ? row.modifier : 0];
-        case TouchHint::FlipButton: return kFlipAccent;
-        case TouchHint::ManualButton: return kManualAccent;
-        case TouchHint::Rail: return kGrindAccent;
-        case TouchHint::Wall: return kWallAccent;
+        case TouchHint::Pad:
+            return kModifierAccent[row.modifier >= 0 && row.modifier < 3 ? row.modifier : 0];
+        case TouchHint::FlipButton:
+            return kFlipAccent;
+        case TouchHint::ManualButton:
+            return kManualAccent;
+        case TouchHint::Rail:
+            return kGrindAccent;
+        case TouchHint::Wall:
+            return kWallAccent;
     }
     return kText;
 }
@@ -239,108 +252,118 @@ pl::Vector2 Along(pl::Vector2 c, float angleDeg, float length) {
     return {c.x + std::cos(a) * length, c.y + std::sin(a) * length};
 }
 
-void Arrow(PictureCanvas& canvas, pl::Vector2 from, float angle, float length, float width, pl::Color colour) {
+void Arrow(PictureCanvas& canvas, pl::Vector2 from, float angle, float length, float width,
+           pl::Color colour) {
     const pl::Vector2 tip = Along(from, angle, length);
     const pl::Vector2 neck = Along(from, angle, length - width * 2.2f);
     canvas.Segment(from, neck, width, colour);
-    canvas.Triangle(tip, Along(neck, angle + 90.0f, width * 1.6f), Along(neck, angle - 90.0f, width * 1.6f), colour);
+    canvas.Triangle(tip, Along(neck, angle + 90.0f, width * 1.6f), Along(neck, angle - 90.0f, width * 1.6f),
+                    colour);
 }
 
-void DrawIcon(PictureCanvas& canvas, const TrickListRow& row, pl::Vector2 c) {
-    const float r = 17.0f;
+void DrawIcon(PictureCanvas& canvas, const TrickListRow& row, pl::Vector2 c, float k) {
+    const float r = 17.0f * k;
     const pl::Color accent = AccentOf(row);
     switch (row.hint) {
         case TouchHint::Pad: {
             canvas.FillCircle(c, r, {0.0f, 0.0f, 0.0f, 0.35f});
-            canvas.Ring(c, r, 2.5f, WithAlpha(accent, 0.9f));
-            canvas.FillCircle(c, 3.5f, WithAlpha(kText, 0.5f));
-            canvas.FillCircle(Along(c, PadAngle(row.direction), r * 0.62f), 5.5f, accent);
+            canvas.Ring(c, r, 2.5f * k, WithAlpha(accent, 0.9f));
+            canvas.FillCircle(c, 3.5f * k, WithAlpha(kText, 0.5f));
+            canvas.FillCircle(Along(c, PadAngle(row.direction), r * 0.62f), 5.5f * k, accent);
             break;
         }
         case TouchHint::FlipButton: {
             canvas.FillCircle(c, r, {0.0f, 0.0f, 0.0f, 0.35f});
-            canvas.Ring(c, r, 2.5f, WithAlpha(accent, 0.9f));
+            canvas.Ring(c, r, 2.5f * k, WithAlpha(accent, 0.9f));
             // Round the arrow goes: over the top forwards, under the bottom backwards.
             const bool back = row.direction == 2;
-            for (int k = 0; k < 10; ++k) {
-                const float a0 = (back ? 200.0f : 160.0f) + (back ? 1.0f : -1.0f) * k * 22.0f;
+            for (int step = 0; step < 10; ++step) {
+                const float a0 = (back ? 200.0f : 160.0f) + (back ? 1.0f : -1.0f) * static_cast<float>(step) * 22.0f;
                 const float a1 = a0 + (back ? 22.0f : -22.0f);
-                canvas.Segment(Along(c, a0, 9.0f), Along(c, a1, 9.0f), 3.0f, accent);
+                canvas.Segment(Along(c, a0, 9.0f * k), Along(c, a1, 9.0f * k), 3.0f * k, accent);
             }
             break;
         }
         case TouchHint::ManualButton: {
             canvas.FillCircle(c, r, {0.0f, 0.0f, 0.0f, 0.35f});
-            canvas.Ring(c, r, 2.5f, WithAlpha(accent, 0.9f));
-            const float y = row.modifier == 1 ? c.y + 6.0f : c.y - 6.0f;
-            canvas.FillRoundRect({c.x - 10.0f, y - 5.0f, 20.0f, 10.0f}, 4.0f, accent);
+            canvas.Ring(c, r, 2.5f * k, WithAlpha(accent, 0.9f));
+            const float y = row.modifier == 1 ? c.y + 6.0f * k : c.y - 6.0f * k;
+            canvas.FillRoundRect({c.x - 10.0f * k, y - 5.0f * k, 20.0f * k, 10.0f * k}, 4.0f * k, accent);
             break;
         }
         case TouchHint::Rail: {
             // Seen from above: the rail across, travel to the right, the bike's heading as an arrow.
-            canvas.Segment({c.x - 20.0f, c.y}, {c.x + 20.0f, c.y}, 4.0f, WithAlpha(kMuted, 0.9f));
-            Arrow(canvas, Along(c, row.heading + 180.0f, 11.0f), row.heading, 22.0f, 4.0f, accent);
+            canvas.Segment({c.x - 21.0f * k, c.y}, {c.x + 21.0f * k, c.y}, 4.5f * k, WithAlpha(kMuted, 0.9f));
+            Arrow(canvas, Along(c, row.heading + 180.0f, 12.0f * k), row.heading, 25.0f * k, 4.5f * k,
+                  accent);
             break;
         }
         case TouchHint::Wall: {
-            canvas.FillRoundRect({c.x - 20.0f, c.y - 14.0f, 6.0f, 28.0f}, 2.0f, WithAlpha(kMuted, 0.9f));
-            Arrow(canvas, {c.x + (row.heading > 90.0f ? 16.0f : -8.0f), c.y}, row.heading, 24.0f, 4.0f, accent);
+            canvas.FillRoundRect({c.x - 20.0f * k, c.y - 14.0f * k, 6.0f * k, 28.0f * k}, 2.0f * k,
+                                 WithAlpha(kMuted, 0.9f));
+            Arrow(canvas, {c.x + (row.heading > 90.0f ? 16.0f : -8.0f) * k, c.y}, row.heading, 24.0f * k,
+                  4.5f * k, accent);
             break;
         }
     }
 }
 
-void DrawRow(PictureCanvas& canvas, const TrickListRow& row, float x, float top, bool withPoints) {
-    const float mid = top + kRowHeight * 0.5f;
-    const float em = 30.0f;
+void DrawRow(PictureCanvas& canvas, const TrickListRow& row, float x, float top, float height,
+             bool withPoints) {
+    const float k = std::min(height / kRowHeight, 1.3f);
+    const float mid = top + height * 0.5f;
+    const float em = 30.0f * k;
     const float baseline = mid + canvas.CapHeight(em) * 0.5f;
-    DrawIcon(canvas, row, {x + 22.0f, mid});
+    DrawIcon(canvas, row, {x + 22.0f * k, mid}, k);
 
     if (!row.keys.empty()) {
-        const pl::Rect cap{x + 54.0f, mid - 17.0f, 150.0f, 34.0f};
-        canvas.FillRoundRect(cap, 8.0f, kCapFace);
-        canvas.StrokeRoundRect(cap, 8.0f, 1.5f, kCapRim);
-        const float kem = 24.0f;
+        const pl::Rect cap{x + 54.0f * k, mid - 17.0f * k, 150.0f * k, 34.0f * k};
+        canvas.FillRoundRect(cap, 8.0f * k, kCapFace);
+        canvas.StrokeRoundRect(cap, 8.0f * k, 1.5f, kCapRim);
+        const float kem = 24.0f * k;
         const float w = canvas.TextWidth(row.keys, kem, FontWeight::Bold);
         canvas.Text(row.keys, cap.x + (cap.width - w) * 0.5f, mid + canvas.CapHeight(kem) * 0.5f, kem, kText,
                     FontWeight::Bold);
     }
-    canvas.Text(row.name, x + 222.0f, baseline, em, kText);
-
     const float right = x + kColumnWidth - 8.0f;
     if (withPoints) {
+        canvas.Text(row.name, x + 222.0f * k, baseline, em, kText);
         const std::string points = pl::Str(row.points);
-        const float pem = 26.0f;
+        const float pem = 26.0f * k;
         const float pw = canvas.TextWidth(points, pem, FontWeight::Bold);
         canvas.Text(points, right - pw, baseline, pem, WithAlpha(AccentOf(row), 0.95f), FontWeight::Bold);
         if (row.held) {
-            const float hw = canvas.TextWidth("held ", 22.0f);
-            canvas.Text("held ", right - pw - hw - 4.0f, baseline, 22.0f, kMuted);
+            const float hw = canvas.TextWidth("held ", 22.0f * k);
+            canvas.Text("held ", right - pw - hw - 4.0f, baseline, 22.0f * k, kMuted);
         }
     } else {
-        const float tem = 24.0f;
-        const float tw = canvas.TextWidth(row.touch, tem);
-        canvas.Text(row.touch, right - tw, baseline, tem, kMuted);
+        // The name, and under it how the grind is met.
+        const float nameEm = std::min(em, height * 0.54f);
+        canvas.Text(row.name, x + 222.0f * k, top + height * 0.46f, nameEm, kText);
+        canvas.Text(row.touch, x + 222.0f * k, top + height * 0.90f, nameEm * 0.8f,
+                    {0.80f, 0.84f, 0.90f, 1.0f});
     }
     // A faint rule between rows keeps a long line readable across.
-    canvas.FillRoundRect({x + 54.0f, top + kRowHeight - 1.0f, kColumnWidth - 62.0f, 1.0f}, 0.0f,
+    canvas.FillRoundRect({x + 54.0f * k, top + height - 1.0f, kColumnWidth - 54.0f * k - 8.0f, 1.0f}, 0.0f,
                          {1.0f, 1.0f, 1.0f, 0.06f});
 }
 
-float DrawSection(PictureCanvas& canvas, const TrickListSection& section, float x, float top, bool withPoints) {
+float DrawSection(PictureCanvas& canvas, const TrickListSection& section, float x, float top, float rowHeight,
+                  bool withPoints) {
     const pl::Color accent = section.rows.empty() ? kText : AccentOf(section.rows.front());
     canvas.FillRoundRect({x, top + 16.0f, 8.0f, 30.0f}, 3.0f, accent);
     canvas.Text(section.title, x + 22.0f, top + 42.0f, 30.0f, accent, FontWeight::Bold);
     float y = top + kHeaderHeight;
     for (const TrickListRow& row : section.rows) {
-        DrawRow(canvas, row, x, y, withPoints);
-        y += kRowHeight;
+        DrawRow(canvas, row, x, y, rowHeight, withPoints);
+        y += rowHeight;
     }
-    return y + 8.0f;
+    return y + kSectionGap;
 }
 
 pl::TexturePtr PaintList(const std::string& name, const std::string& title, const std::string& legend,
-                         const std::vector<TrickListSection>& sections, size_t firstOfRightColumn, bool withPoints) {
+                         const std::vector<TrickListSection>& sections, size_t firstOfRightColumn,
+                         bool withPoints) {
     PictureCanvas canvas(kWidth, kHeight);
     const pl::Rect panel{6.0f, 6.0f, kWidth - 12.0f, kHeight - 12.0f};
     canvas.FillRoundRect(panel, 40.0f, {0.11f, 0.14f, 0.20f, 0.97f}, {0.05f, 0.06f, 0.09f, 0.97f});
@@ -352,10 +375,23 @@ pl::TexturePtr PaintList(const std::string& name, const std::string& title, cons
     // The two columns, with a quiet divider between them.
     canvas.FillRoundRect({kWidth * 0.5f - 1.0f, kTop + 10.0f, 2.0f, kHeight - kTop - 50.0f}, 1.0f,
                          {1.0f, 1.0f, 1.0f, 0.08f});
+    // One row height for both columns: what the fuller one allows.
+    float rowHeight = kLargestRow;
+    for (int col = 0; col < 2; ++col) {
+        float fixed = 0.0f;
+        int rows = 0;
+        for (size_t i = 0; i < sections.size(); ++i)
+            if ((i < firstOfRightColumn ? 0 : 1) == col) {
+                fixed += kHeaderHeight + kSectionGap;
+                rows += static_cast<int>(sections[i].rows.size());
+            }
+        if (rows > 0)
+            rowHeight = std::min(rowHeight, (kHeight - kTop - 24.0f - fixed) / static_cast<float>(rows));
+    }
     float y[2] = {kTop, kTop};
     for (size_t i = 0; i < sections.size(); ++i) {
         const int col = i < firstOfRightColumn ? 0 : 1;
-        y[col] = DrawSection(canvas, sections[i], kColumnX[col], y[col], withPoints);
+        y[col] = DrawSection(canvas, sections[i], kColumnX[col], y[col], rowHeight, withPoints);
     }
     return canvas.ToTexture(name);
 }
@@ -364,10 +400,12 @@ pl::TexturePtr PaintList(const std::string& name, const std::string& title, cons
 
 TrickListPictures PaintTrickListPictures(const TrickTable& table) {
     TrickListPictures pictures;
-    pictures.trickList = PaintList("TrickList", "TRICK LIST", "keys   \xC2\xB7   touch pad   \xC2\xB7   points",
-                                   TrickListSections(table), 2, true);
-    pictures.grindList = PaintList("GrindList", "GRIND LIST", "land on a rail, ledge or coping in line with it",
-                                   GrindListSections(table), 3, false);
+    pictures.trickList =
+        PaintList("TrickList", "TRICK LIST", "keys   \xC2\xB7   touch pad   \xC2\xB7   points",
+                  TrickListSections(table), 2, true);
+    pictures.grindList =
+        PaintList("GrindList", "GRIND LIST", "land on a rail, ledge or coping in line with it",
+                  GrindListSections(table), 3, false);
     return pictures;
 }
 

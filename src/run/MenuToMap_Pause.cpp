@@ -28,7 +28,8 @@ constexpr int kPauseElement = 8;
 
 void MenuToMap::DrawPauseButton(pl::Gui& gui) {
     const float W = gui.screenWidth(), H = gui.screenHeight();
-    if (kPauseElement >= static_cast<int>(GUIPositions.size()) || kPauseElement >= static_cast<int>(GUISizes.size()))
+    if (kPauseElement >= static_cast<int>(GUIPositions.size()) ||
+        kPauseElement >= static_cast<int>(GUISizes.size()))
         return;
     const pl::Vector2 p = GUIPositions[kPauseElement], s = GUISizes[kPauseElement];
     if (gui.Button(pl::Rect{W * p.x, H * p.y, W * s.x, W * s.y}, PauseText, pl::GuiStyle::none()))

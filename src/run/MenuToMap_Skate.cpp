@@ -39,7 +39,8 @@ void MenuToMap::LoadSkatePlayerPos() {
     SkateParentScript* spots = SkateSpots();
     pl::GameObject* spot = spots ? spots->Spot(SkateCurrentSpotInt) : nullptr;
     if (!spot || !player) {
-        pl::Log::Warn(pl::Str("S-K-A-T-E: no marker for spot ", SkateCurrentSpotInt, " (or no rider); he stays put"));
+        pl::Log::Warn(
+            pl::Str("S-K-A-T-E: no marker for spot ", SkateCurrentSpotInt, " (or no rider); he stays put"));
         return;
     }
     pl::Transform& rider = player->transform();
@@ -57,8 +58,10 @@ void MenuToMap::LoadSkatePlayerPos() {
 void MenuToMap::LoadSkateTrickText() {
     SkateParentScript* spots = SkateSpots();
     SKATEScript* spot = spots ? spots->SpotScript(SkateCurrentSpotInt) : nullptr;
-    if (!spot || SkateCurrentTrickInt < 0 || SkateCurrentTrickInt >= static_cast<int>(spot->AllTricks.size())) {
-        pl::Log::Warn(pl::Str("S-K-A-T-E: no trick ", SkateCurrentTrickInt, " at spot ", SkateCurrentSpotInt));
+    if (!spot || SkateCurrentTrickInt < 0 ||
+        SkateCurrentTrickInt >= static_cast<int>(spot->AllTricks.size())) {
+        pl::Log::Warn(
+            pl::Str("S-K-A-T-E: no trick ", SkateCurrentTrickInt, " at spot ", SkateCurrentSpotInt));
         return;
     }
     SkateCurrentTrickArray = spot->AllTricks[static_cast<size_t>(SkateCurrentTrickInt)];
@@ -90,7 +93,8 @@ void MenuToMap::SkateLineLanded() {
             SkateGameOver();
         }
     } else {
-        world().events().Add("skateLineMissed", {{"released", LastTricksText}, {"asked", SkateCurrentTrickText}});
+        world().events().Add("skateLineMissed",
+                             {{"released", LastTricksText}, {"asked", SkateCurrentTrickText}});
     }
     LastTricksText.clear();
 }

@@ -43,7 +43,8 @@ bool MenuToMap::DrawSkateScreens(pl::Gui& gui) {
         if (kClockElement < static_cast<int>(GUIPositions.size()) &&
             kClockElement < static_cast<int>(GUISizes.size())) {
             const pl::Vector2 p = GUIPositions[kClockElement], s = GUISizes[kClockElement];
-            gui.Label(pl::Rect{W * p.x, H * p.y, W * s.x, W * s.y}, "Trick To Do: \r\n" + SkateCurrentTrickText);
+            gui.Label(pl::Rect{W * p.x, H * p.y, W * s.x, W * s.y},
+                      "Trick To Do: \r\n" + SkateCurrentTrickText);
         }
         gui.color = saved;
     }

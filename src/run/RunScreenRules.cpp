@@ -12,10 +12,17 @@ pl::Rect TrickListRect(float W, float H) {
 std::string ConfirmationText(int quitTo) {
     const char* what = nullptr;
     switch (quitTo) {
-        case 1: what = "exit the game?"; break;
-        case 2: what = "set the Respawn position to here?"; break;
-        case 3: what = "go to the Respawn position?"; break;
-        default: return {};
+        case 1:
+            what = "exit the game?";
+            break;
+        case 2:
+            what = "set the Respawn position to here?";
+            break;
+        case 3:
+            what = "go to the Respawn position?";
+            break;
+        default:
+            return {};
     }
     return std::string("Are you sure you want to ") + what;
 }

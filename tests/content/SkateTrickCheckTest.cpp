@@ -24,14 +24,14 @@ TEST(SkateTrickCheck, LabelsTheRiderCanWrite) {
     const char* good[] = {
         "Tailwhip",
         "X-Up",
-        "Double Peg",                      // a grind whose name starts like a repeat word
-        "Double Tailwhip",                 // repeated
+        "Double Peg",       // a grind whose name starts like a repeat word
+        "Double Tailwhip",  // repeated
         "Quadruple Tailwhip",
         "180 Tailwhip",
         "360 Double Flip X-Up",
         "Flip Can Can to Double Can Can",
         "Tabletop to Superman",
-        "Icepick to Manual",               // a manual may end a label
+        "Icepick to Manual",  // a manual may end a label
         "Nose Manual",
         "Fakie Wallride",
         "540 Bike Flip",
@@ -84,8 +84,9 @@ TEST(SkateTrickCheck, TheLoaderRefusesAMapWithAnImpossibleTrick) {
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "yard.json";
     const auto spot = [](const char* name, const char* second) {
-        return std::string(R"({ "name": ")") + name + R"(", "position": [0, 1, 0], "tricks": [["Tailwhip"], [")" +
-               second + R"("], ["X-Up"], ["Barspin"], ["Manual", "", "Double Peg"]] })";
+        return std::string(R"({ "name": ")") + name +
+               R"(", "position": [0, 1, 0], "tricks": [["Tailwhip"], [")" + second +
+               R"("], ["X-Up"], ["Barspin"], ["Manual", "", "Double Peg"]] })";
     };
     {
         std::ofstream out(file);
@@ -98,8 +99,9 @@ TEST(SkateTrickCheck, TheLoaderRefusesAMapWithAnImpossibleTrick) {
     pl::World world;
     const parkline::MapBuildResult built = parkline::LoadMap(world, file);
     EXPECT_FALSE(built.ok);
-    EXPECT_EQ(built.error,
-              "yard.json: skate.spots[1] (B), trick 2: \"Feble\" is no trick label: \"Feble\" names no trick");
+    EXPECT_EQ(
+        built.error,
+        "yard.json: skate.spots[1] (B), trick 2: \"Feble\" is no trick label: \"Feble\" names no trick");
     EXPECT_EQ(world.Find("SpawnPos"), nullptr) << "nothing is built";
     std::filesystem::remove_all(dir);
 }

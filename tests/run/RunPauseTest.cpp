@@ -45,7 +45,8 @@ TEST(RunPauseMenu, ThePauseButtonAndEscapeBothOpenIt) {
         EXPECT_NE(Button(game, b), nullptr) << b;
     for (const char* l : {"Menu", "Respawn Position (RP)", "Quit to menu"})
         EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label, l), nullptr) << l;
-    EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label, m.TimeString), nullptr) << "the HUD stays under it";
+    EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label, m.TimeString), nullptr)
+        << "the HUD stays under it";
 
     Press(game, "Resume");
     EXPECT_FALSE(m.ShowQuit);
@@ -107,7 +108,8 @@ TEST(RunPauseMenu, SetRPThenGoToRPBringsTheRiderBackWithOneFallAndNoLetter) {
     game.RunFrames(1);
     Press(game, "Set RP");
     EXPECT_EQ(m.QuitTo, 2);
-    EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label, "Are you sure you want to set the Respawn position to here?"),
+    EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label,
+                                 "Are you sure you want to set the Respawn position to here?"),
               nullptr);
     EXPECT_EQ(Button(game, "Resume"), nullptr) << "the dialog replaces the menu";
     const pl::Vector3 pausedAt = rider->transform().position();
@@ -130,8 +132,9 @@ TEST(RunPauseMenu, SetRPThenGoToRPBringsTheRiderBackWithOneFallAndNoLetter) {
     game.Tap(pl::KeyCode::Escape);
     game.RunFrames(1);
     Press(game, "Go to RP");
-    EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label, "Are you sure you want to go to the Respawn position?"),
-              nullptr);
+    EXPECT_NE(
+        game.recorder.Find(pl::GuiControlKind::Label, "Are you sure you want to go to the Respawn position?"),
+        nullptr);
     Press(game, "Yes");
     EXPECT_LT(pl::Vector3::Distance(rider->transform().position(), point), 0.5f);
     EXPECT_FALSE(m.ShowQuit);
@@ -151,7 +154,8 @@ TEST(RunPauseMenu, NoKeepsTheMenuOpen) {
     game.Tap(pl::KeyCode::Escape);
     game.RunFrames(1);
     Press(game, "Quit");
-    EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label, "Are you sure you want to exit the game?"), nullptr);
+    EXPECT_NE(game.recorder.Find(pl::GuiControlKind::Label, "Are you sure you want to exit the game?"),
+              nullptr);
     Press(game, "No");
     EXPECT_EQ(m.QuitTo, 0);
     EXPECT_TRUE(m.ShowQuit);

@@ -78,7 +78,8 @@ TEST(SkateRide, AScriptedRiderWinsTheWholeGameOnTheTestPark) {
     std::vector<std::string> script;
     const auto key = [&](K k, bool down) {
         game.Key(k, down);
-        script.push_back(std::to_string(game.frame()) + " key " + (down ? "down " : "up ") + std::string(pl::KeyName(k)));
+        script.push_back(std::to_string(game.frame()) + " key " + (down ? "down " : "up ") +
+                         std::string(pl::KeyName(k)));
     };
     MenuToMap& m = game.LaunchRun(parkline::kTestParkScene, 1);
     PlayerScript* rider = game.Rider();
@@ -141,7 +142,9 @@ TEST(SkateRide, AScriptedRiderWinsTheWholeGameOnTheTestPark) {
     if (const char* file = std::getenv("PARKLINE_WRITE_SKATE_SCRIPT")) {
         std::ofstream out(file);
         out << "# A S-K-A-T-E game on the test park (--scene 100 --mode 1), won by the\n"
-               "# scripted rider of the run tests; headless at the default frame time.\n";
+               "# scripted rider of the run tests; headless at the default frame time.\n"
+               "# Written by SkateRide.AScriptedRiderWinsTheWholeGameOnTheTestPark with\n"
+               "# PARKLINE_WRITE_SKATE_SCRIPT set to this file's name.\n";
         for (const std::string& line : script)
             out << line << "\n";
     }

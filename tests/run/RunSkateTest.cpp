@@ -32,7 +32,9 @@ protected:
         auto* spots = m->SkateParent->GetComponent<SkateParentScript>();
         return spots->Spot(spot)->transform().position();
     }
-    float FromSpot(int spot) { return pl::Vector3::Distance(rider->transform().position(), SpotPosition(spot)); }
+    float FromSpot(int spot) {
+        return pl::Vector3::Distance(rider->transform().position(), SpotPosition(spot));
+    }
     // Lands the asked trick as the rider reports it: its labels, then the line.
     void LandAskedTrick() {
         for (const std::string& text : m->SkateCurrentTrickArray)
@@ -46,7 +48,9 @@ protected:
         m->SkateCurrentTrickInt = trick;
         m->LoadSkateSpot();
     }
-    const pl::GuiItem* Label(std::string_view text) { return game.recorder.Find(pl::GuiControlKind::Label, text); }
+    const pl::GuiItem* Label(std::string_view text) {
+        return game.recorder.Find(pl::GuiControlKind::Label, text);
+    }
 };
 
 TEST_F(SkateRun, StartsAtTheFirstSpotWithItsFirstTrickAndFlashesTheLetters) {
@@ -114,7 +118,8 @@ TEST_F(SkateRun, NextAfterTheFifthTrickPlacesTheRiderAtTheNextSpot) {
     ASSERT_TRUE(game.recorder.Click("Next"));
     game.RunFrames(2);
     EXPECT_LT(FromSpot(1), 0.5f);
-    EXPECT_LT(pl::Vector3::Distance(game.world.Find("SpawnPos")->transform().position(), SpotPosition(1)), 0.5f);
+    EXPECT_LT(pl::Vector3::Distance(game.world.Find("SpawnPos")->transform().position(), SpotPosition(1)),
+              0.5f);
 }
 
 TEST_F(SkateRun, LinesThatReadOtherwiseDoNotMatch) {
@@ -215,7 +220,8 @@ TEST_F(SkateRun, TheFifthFallEndsTheGameWithTheTricksLandedSoFar) {
         ASSERT_NE(l, nullptr) << letter;
         EXPECT_EQ(l->color, kRed) << letter;
     }
-    EXPECT_EQ(Label("Trick To Do: \r\n" + m->SkateCurrentTrickText), nullptr) << "the results are all there is";
+    EXPECT_EQ(Label("Trick To Do: \r\n" + m->SkateCurrentTrickText), nullptr)
+        << "the results are all there is";
     EXPECT_EQ(game.recorder.FindTexture("PauseButton"), nullptr);
 
     ASSERT_TRUE(game.recorder.Click("Continue"));

@@ -12,8 +12,8 @@ namespace {
 
 // The rider's repeat words (multiplier words), from "Double " on.
 constexpr const char* kRepeatWords[] = {
-    "Double ",   "Triple ",   "Quadruple ", "Quintuple ",   "Sextuple ",        "Septuple ",    "Octuple ",
-    "Nonuple ",  "Decuple ",  "Undecuple ", "Duocuple ",    "Tredecuple ",      "Quattuordecuple ", "Quindecuple ",
+    "Double ",  "Triple ",  "Quadruple ", "Quintuple ", "Sextuple ",   "Septuple ",        "Octuple ",
+    "Nonuple ", "Decuple ", "Undecuple ", "Duocuple ",  "Tredecuple ", "Quattuordecuple ", "Quindecuple ",
 };
 // A flip starts at most twice in one air.
 constexpr const char* kFlipWords[] = {"Double Flip ", "Flip "};
@@ -120,8 +120,8 @@ std::vector<std::string> ImpossibleSkateTricks(const MapDocument& map, const Tri
                     continue;
                 const std::string why = WhyNoLabelReads(table, label);
                 if (!why.empty())
-                    faults.push_back(pl::Str("skate.spots[", s, "] (", spot.name, "), trick ", t + 1, ": \"", label,
-                                             "\" is no trick label: ", why));
+                    faults.push_back(pl::Str("skate.spots[", s, "] (", spot.name, "), trick ", t + 1, ": \"",
+                                             label, "\" is no trick label: ", why));
             }
     }
     return faults;

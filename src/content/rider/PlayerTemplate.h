@@ -43,7 +43,16 @@
 //
 // Collider. A sphere whose lowest point is kRideHeight below the root, so
 // the body rests on flat ground exactly where the ground probe holds it; a
-// sphere has no corners to catch on seams and transitions.
+// sphere has no corners to catch on seams and transitions. Its size also
+// sets how the physics sweeps a fast fall: as a sphere of 0.9 x the
+// collider's thinnest half-size round the centre of mass (0.67 below the
+// root). That sphere reaches 0.67 + 0.9 r below the root, and wherever it
+// stops a fall the ground probe (0.85 long) must reach the floor, or the
+// rider hangs "in the air" above it with no landing. With r = 0.15 it stops
+// him 0.805 up at the lowest, within reach; a radius of 0.3 stopped him at
+// 0.94 and cost up to a second and a quarter of riding after a big air.
+// The smaller sphere also keeps the probe in reach when he comes down
+// leaning: resting on it with a roll of up to 62 degrees.
 #include <array>
 
 #include "content/TrickTable.h"
@@ -83,7 +92,7 @@ inline constexpr float kRiderMass = 75.0f;
 inline constexpr float kRiderDrag = 0.5f;
 inline constexpr float kRiderAngularDrag = 5.0f;
 inline constexpr pl::Vector3 kRiderCenterOfMass{0.0f, -0.67f, 0.0f};
-inline constexpr float kRiderColliderRadius = 0.3f;
+inline constexpr float kRiderColliderRadius = 0.15f;
 inline constexpr pl::Vector3 kRiderColliderCenter{0.0f, kRiderColliderRadius - kRideHeight, 0.0f};
 inline constexpr pl::Vector3 kBikeRailSize{0.16f, 0.3f, 1.0f};
 inline constexpr pl::Vector3 kBikeRailCenter{0.0f, -0.42f, 0.2f};

@@ -102,6 +102,8 @@ inline constexpr pl::Vector3 kModelPosition{0.0f, -kRideHeight, 0.0f};
 // SoundScript's sources, in its field order.
 enum class RiderSound { Click, Slide, Jump, Land, Skid, Challenge };
 inline constexpr int kRiderSoundCount = 6;
+// Sources made after those for the sounds beyond the six (see SoundScript.h).
+inline constexpr int kExtraSoundCount = 6;
 
 struct PlayerTemplateParts {
     pl::Ref<pl::GameObject> root;  // "PlayerPfb"; null when the rider's data could not be loaded

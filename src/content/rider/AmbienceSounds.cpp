@@ -111,7 +111,7 @@ pl::AudioClipPtr Seaside() {
     const int loop = Frames(kLoopSeconds);
     Buffer b(static_cast<size_t>(loop + Frames(0.5)), 0.0);
     Noise noise(0x5ea5u);
-    Biquad wash(BQ::LowPass, 900, 0.6), foam(BQ::HighPass, 2500, 0.7);
+    Biquad wash(BQ::LowPass, 900, 0.6), foam(BQ::BandPass, 2800, 0.8);
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         // Two waves a loop: a swell rising slowly, breaking, then the hiss of the wash.

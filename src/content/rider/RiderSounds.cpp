@@ -50,7 +50,7 @@ pl::AudioClipPtr SlideLoop(const SlideRecipe& r) {
     const int loop = Frames(2.0);
     Buffer b(static_cast<size_t>(loop + Frames(0.15)), 0.0);
     Noise noise(r.seed);
-    Biquad body(BQ::BandPass, r.bodyHz, r.bodyQ), air(BQ::HighPass, r.airHz, 0.7), low(BQ::LowPass, r.lowHz, 0.8);
+    Biquad body(BQ::BandPass, r.bodyHz, r.bodyQ), air(BQ::BandPass, r.airHz, 1.1), low(BQ::LowPass, r.lowHz, 0.8);
     Drift grain(r.seed + 1, r.grainHz), surge(r.seed + 2, r.surgeHz), tone(r.seed + 3, 2.5);
     std::vector<Drift> ringMotion;
     for (int m = 0; m < r.ringCount; ++m)
@@ -87,7 +87,7 @@ pl::AudioClipPtr MetalGrind() {
 }
 
 pl::AudioClipPtr LedgeSlide() {
-    return SlideLoop({"LedgeSlide", 0x1ed9eu, 1100, 0.6, 3200, 0.25, 350, 0.7, 60, 0.75, 2.0, 45, nullptr, nullptr, 0});
+    return SlideLoop({"LedgeSlide", 0x1ed9eu, 900, 0.6, 2400, 0.3, 350, 0.7, 60, 0.75, 2.0, 45, nullptr, nullptr, 0});
 }
 
 // Tyres rolling on concrete at a speed share: the roar's band and the tread
@@ -97,7 +97,7 @@ pl::AudioClipPtr Rolling(const char* name, uint32_t seed, double roarHz, double 
     Buffer b(static_cast<size_t>(loop + Frames(0.2)), 0.0);
     Noise noise(seed);
     Biquad roar(BQ::BandPass, roarHz, 0.9), rumble(BQ::LowPass, roarHz * 0.45, 0.7),
-        hiss(BQ::HighPass, 2500 + 1500 * brightness, 0.7);
+        hiss(BQ::BandPass, 2500 + 1500 * brightness, 0.9);
     Drift surface(seed + 1, 7.0), swell(seed + 2, 1.2), pitch(seed + 3, 0.8);
     double ph1 = 0.0, ph2 = 0.0;
     for (size_t i = 0; i < b.size(); ++i) {
@@ -168,7 +168,7 @@ pl::AudioClipPtr Skid() {
     constexpr double kLength = 0.75;
     Buffer b(static_cast<size_t>(Frames(kLength)), 0.0);
     Noise noise(0x5c1au);
-    Biquad scrub(BQ::BandPass, 1500, 1.0), grit(BQ::HighPass, 4500, 0.7), low(BQ::LowPass, 380, 0.7);
+    Biquad scrub(BQ::BandPass, 1500, 1.0), grit(BQ::BandPass, 4500, 1.0), low(BQ::LowPass, 380, 0.7);
     Drift chatter(0x5c1bu, 50), drift(0x5c1cu, 4);
     double ph = 0.0;
     for (size_t i = 0; i < b.size(); ++i) {

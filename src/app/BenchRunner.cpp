@@ -62,7 +62,7 @@ int RunHeadlessBench(const AppOptions& options, std::ostream& out, std::ostream&
     engine.SetInputSource(&script);
     engine.SetRenderer(&session.headlessGuiFrame());
     if (!world.IsLoadableScene(options.scene)) {
-        err << "there is no scene " << options.scene << '\n';
+        err << NoSceneMessage(options.scene) << '\n';
         return 2;
     }
     Clock::time_point loadStart = Clock::now();

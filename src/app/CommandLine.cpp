@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include "content/maps/TestPark.h"
+
 namespace parkline {
 
 namespace {
@@ -93,6 +95,15 @@ std::string UsageText() {
            "  parkline --help | --version\n";
 }
 
+std::string SceneList() {
+    return "scenes: 0 the main menu, 1 to 10 the maps, 11 the custom park; development scenes: " +
+           std::to_string(kTestParkScene) + " the test park";
+}
+
+std::string NoSceneMessage(int scene) {
+    return "parkline: there is no scene " + std::to_string(scene) + " (" + SceneList() + ")";
+}
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     AppOptions& o = r.options;
@@ -147,7 +158,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             runSetters.push_back(a);
         } else if (a == "--scene") {
             runSetters.push_back(a);
-            if (!value(v) || !ParseInt(v, 0, 999, n)) return fail("--scene needs a scene number (0 to 11, or a test scene)");
+            if (!value(v) || !ParseInt(v, 0, 999, n)) return fail("--scene needs a scene number (" + SceneList() + ")");
             o.scene = static_cast<int>(n);
         } else if (a == "--mode") {
             runSetters.push_back(a);

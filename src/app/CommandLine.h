@@ -56,6 +56,10 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// The scenes a player can ask for, for error messages.
+std::string SceneList();
+// "parkline: there is no scene N (scenes: ...)".
+std::string NoSceneMessage(int scene);
 
 // --data-dir if given, else $XDG_DATA_HOME/parkline, else ~/.local/share/parkline.
 std::filesystem::path ResolveDataDir(const AppOptions& options);

@@ -68,7 +68,7 @@ int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
     }
     engine.SetRenderer(&session.headlessGuiFrame());
     if (!world.IsLoadableScene(options.scene)) {
-        err << "there is no scene " << options.scene << '\n';
+        err << NoSceneMessage(options.scene) << '\n';
         return 2;
     }
     world.LoadSceneNow(options.scene);

@@ -159,7 +159,7 @@ SceneSoak SoakScene(const AppOptions& options, int scene, const SoakLimits& limi
         writer.Header(header);
 
         if (!world.IsLoadableScene(scene)) {
-            err << "there is no scene " << scene << '\n';
+            err << NoSceneMessage(scene) << '\n';
             result.noScene = true;
             return result;
         }

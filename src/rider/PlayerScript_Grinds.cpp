@@ -110,6 +110,9 @@ void PlayerScript::Slide(pl::GameObject* trans, float railwidth, bool rightonly)
 
     const bool continuation = Sliding != nullptr;
     pl::GameObject* previous = Sliding.get();
+    // Read before "Fly" is played below: after it the current state is
+    // always Fly and a flick trick under way would go unseen.
+    const bool trickUnderWay = DoingTrick() || AnimInt("Trick") != 0;
     if (continuation) {
         // The next piece of a rail is taken only where it runs on, not round a corner.
         pl::Vector3 old = previous->transform().forward();
@@ -122,7 +125,7 @@ void PlayerScript::Slide(pl::GameObject* trans, float railwidth, bool rightonly)
         PlayAnim("Fly");
     }
 
-    if (DoingTrick() || AnimInt("Trick") != 0) {
+    if (trickUnderWay) {
         FallOffSlide(1);
         return;
     }

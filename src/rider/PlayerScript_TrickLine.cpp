@@ -52,6 +52,8 @@ void PlayerScript::EndTrickLine(bool landed, bool /*perfect*/, int PerfLanding) 
         // The bonus may have pushed the line over the cap, which threw the
         // rider off and lost it: then there is nothing left to hand over.
         if (TrickPointsThisFly <= 0) {
+            // The combo challenge must not see the previous line's points.
+            LastTrickPoints = 0.0f;
             TricksInLine = 0;
             return;
         }

@@ -147,7 +147,10 @@ TEST_F(HeadlessRun, ReportsBadInputAndBadArguments) {
 
     r = Run("--headless --scene 99" + Data());  // a test-scene number nothing registered
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("there is no scene 99"), std::string::npos);
+    EXPECT_NE(r.output.find("parkline: there is no scene 99"), std::string::npos) << r.output;
+    // It says which scenes there are, the development ones by name.
+    EXPECT_NE(r.output.find("0 the main menu, 1 to 10 the maps, 11 the custom park"), std::string::npos);
+    EXPECT_NE(r.output.find("100 the test park"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, PrefsCommandEditsTheProfileTheGameReads) {

@@ -360,7 +360,7 @@ TEST_F(RiderGraphTest, LandingsAndDropInsPlayOutAndRideOn) {
     EXPECT_TRUE(StepUntil("SitIdle", 0.5f));
 }
 
-TEST_F(RiderGraphTest, CrouchLowersTheBodyAndTheDriversTurnWheelsAndBars) {
+TEST_F(RiderGraphTest, CrouchLowersTheBodyAndTheDriversRollTheWheelsAndLeanIntoTurns) {
     pl::Transform& m = model->transform();
     pl::Transform* hips = m.Find(parkline::kHipsBonePath);
     pl::Transform* wheel = m.Find(parkline::kRearWheelBonePath);
@@ -387,15 +387,18 @@ TEST_F(RiderGraphTest, CrouchLowersTheBodyAndTheDriversTurnWheelsAndBars) {
     EXPECT_NEAR(rolled, 2.0f * 0.1f / 0.255f * pl::Mathf::Rad2Deg, 2.0f);
     EXPECT_NEAR(pl::Quaternion::Angle(frontBefore, front->localRotation()), rolled, 2.0f);
 
-    // Turn steers the bars about the head tube, so the front wheel turns with them.
-    const pl::Vector3 axisBefore = steer->up();
-    const pl::Quaternion steerBefore = steer->rotation();
+    // Turn leans rider and bike together into the turn; the bars stay in
+    // his hands (they turn with the frame, not against his grip).
+    pl::Transform* rig = m.Find("rig");
+    pl::Transform* bike = m.Find(parkline::kBikeBonePath);
+    ASSERT_TRUE(rig && bike);
+    const pl::Quaternion rigBefore = rig->rotation();
+    const pl::Quaternion barsOnFrame = pl::Quaternion::Inverse(bike->rotation()) * steer->rotation();
     anim->SetFloat("WheelSpeed", 0.0f);
     anim->SetFloat("Turn", 1.0f);
     anim->Evaluate(kDt);
-    EXPECT_GT(pl::Quaternion::Angle(steerBefore, steer->rotation()), 15.0f);
-    // The head tube axis itself stays put (the bars turn about it).
-    EXPECT_LT(pl::Vector3::Angle(axisBefore, steer->up()), 10.0f);
+    EXPECT_NEAR(pl::Quaternion::Angle(rigBefore, rig->rotation()), 7.0f, 0.5f);
+    EXPECT_LT(pl::Quaternion::Angle(barsOnFrame, pl::Quaternion::Inverse(bike->rotation()) * steer->rotation()), 0.5f);
 }
 
 }  // namespace

@@ -108,6 +108,44 @@ INSTANTIATE_TEST_SUITE_P(
 // Landings on a 30° slope: nose up into it he loses speed by the airtime and
 // may roll back down fakie, nose down it he gains some; either way the
 // landing angle is wider.
+// A fast fall is swept by the physics so it cannot pass through the floor;
+// wherever that sweep stops him, the ground probe must reach the floor, or
+// he hangs above it "in the air" (no landing, no pedalling) for a second.
+struct TouchDownCase {
+    float fallSpeed;  // downwards, units/s, as he starts falling
+    float pitch;      // of the root (negative: nose up, as after a kicker)
+    float speed;      // Speed along his forward axis
+};
+
+class RiderAirTouchDown : public RiderAirTest, public ::testing::WithParamInterface<TouchDownCase> {};
+
+TEST_P(RiderAirTouchDown, CountsOnTheFrameHeComesDown) {
+    const TouchDownCase c = GetParam();
+    pl::Transform& root = rider->transform();
+    root.SetPosition({0.0f, 2.5f, 0.0f});
+    root.SetRotation(pl::Quaternion::Euler(c.pitch, 0.0f, 0.0f));
+    rider->Speed = c.speed;
+    Body().SetVelocity({0.0f, -c.fallSpeed, 0.0f});
+    // From 1.2 up he is down in a few frames at any of these speeds.
+    int lowInAir = 0;
+    bool landed = false;
+    for (int i = 0; i < 240 && !landed; ++i) {
+        game.RunFrames(1);
+        landed = rider->Grounded;
+        if (!landed && root.position().y < 1.2f)
+            ++lowInAir;
+    }
+    ASSERT_TRUE(landed) << "never came down";
+    EXPECT_LE(lowInAir, 6) << "hung in the air above the floor";
+    EXPECT_EQ(Landings().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RiderAirTouchDown,
+                         ::testing::Values(TouchDownCase{0.0f, 0.0f, 0.0f}, TouchDownCase{10.0f, 0.0f, 0.0f},
+                                           TouchDownCase{0.0f, -30.0f, 14.0f}, TouchDownCase{5.0f, -30.0f, 14.0f},
+                                           TouchDownCase{15.0f, -30.0f, 14.0f}, TouchDownCase{10.0f, -10.0f, 16.0f},
+                                           TouchDownCase{15.0f, 0.0f, 14.0f}, TouchDownCase{5.0f, 20.0f, 10.0f}));
+
 class RiderAirSlopeLanding : public RiderAirTest {
 protected:
     static constexpr pl::Vector3 kOnSlope{60.0f, 5.0f, 0.0f};

@@ -1,6 +1,8 @@
 // The fall sequence: one fall at a time, counted once; the rag doll's
 // second and a half in game time; the blinking of a fall without rag doll;
 // and what the rider is left with when it ends.
+#include <algorithm>
+
 #include "RiderFallFixture.h"
 
 namespace ridertest {
@@ -221,6 +223,58 @@ TEST_F(RiderFallTest, ResetPlayerStandsHimStillFacingForward) {
     EXPECT_TRUE(rider->IsState(PlayerScript::RegularState));
     EXPECT_FALSE(rider->Falling) << "a reset is no fall";
     EXPECT_EQ(manager->fallen, 0);
+}
+
+}  // namespace
+}  // namespace ridertest
+
+namespace ridertest {
+namespace {
+
+// Back from a fall, the arms go straight to the bars: no swing out through
+// the skeleton's rest pose on the way.
+TEST_F(RiderFallTest, BackFromTheRagDollHisHandsGoStraightToTheGrips) {
+    const parkline::RiderSkeleton* skel = parkline::DefaultRiderSkeleton();
+    ASSERT_NE(skel, nullptr);
+    auto bone = [&](const std::string& name) {
+        for (size_t i = 0; i < skel->bones.size(); ++i)
+            if (skel->bones[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    StartOnFloor();
+    pl::Transform& model = Model();
+    const int steer = bone("Steer");
+    struct Hand {
+        pl::Transform* hand;
+        pl::Transform* bars;
+        pl::Vector3 grip;  // in the bars' space
+    };
+    std::vector<Hand> hands;
+    for (const char* name : {"ORG-hand_L", "ORG-hand_R"}) {
+        const int h = bone(name);
+        ASSERT_TRUE(h >= 0 && steer >= 0);
+        hands.push_back({model.Find(skel->bones[static_cast<size_t>(h)].path),
+                         model.Find(skel->bones[static_cast<size_t>(steer)].path),
+                         skel->ToBoneSpace(steer, skel->RestPosition(h))});
+        ASSERT_TRUE(hands.back().hand && hands.back().bars);
+    }
+    // Whatever he was doing when he fell.
+    for (const char* state : {"SitIdle", "Fly", "XUp", "Turndown", "Tailwhip", "Superman", "GrindSmith"}) {
+        SCOPED_TRACE(state);
+        rider->Anim->Play(state);
+        game.RunFrames(6);
+        rider->Speed = 6.0f;
+        rider->StartFall(true);
+        ASSERT_TRUE(RunUntil([&] { return !rider->Falling; }, 2 * kRagDollFrames));
+        float worst = 0.0f;
+        for (int i = 0; i < 40; ++i) {
+            for (const Hand& h : hands)
+                worst = std::max(worst, (h.hand->position() - h.bars->TransformPoint(h.grip)).magnitude());
+            game.RunFrames(1);
+        }
+        EXPECT_LT(worst, 0.05f) << "the hands left the bars after the respawn";
+    }
 }
 
 }  // namespace

@@ -266,6 +266,38 @@ TEST_F(RiderGrindRailEdges, ARailMetDuringAFlipOrAnAnimatedTrickThrowsHimOff) {
     }
 }
 
+TEST_F(RiderGrindRailEdges, ARailMetDuringATailwhipWithTheKeyReleasedThrowsHimOff) {
+    // A flick trick plays on after its key is let go: the trick state, not
+    // the key, must throw him off the rail.
+    RiderWorld fresh;
+    PlayerScript& r = fresh.LoadTestPark();
+    fresh.PlaceRider(parkline::kTestParkSpawn, 0.0f);
+    fresh.RunFrames(3);
+    pl::GameObject* rail = RailIn(fresh, parkline::kTestParkRailA.object);
+    ASSERT_NE(rail, nullptr);
+    pl::Transform& root = r.transform();
+    root.SetPosition(root.position() + Vector3{0.0f, 4.0f, 0.0f});
+    fresh.RunFrames(2);
+    ASSERT_FALSE(r.Grounded);
+    const int tailwhip = pl::Animator::StringToHash("Base Layer.Tailwhip");
+    fresh.Key(pl::KeyCode::Alpha5, true);
+    bool whipping = false;
+    for (int i = 0; i < 20 && !whipping; ++i) {
+        fresh.RunFrames(1);
+        whipping = r.IsState(tailwhip);
+    }
+    ASSERT_TRUE(whipping) << "the 5 key in the air plays the Tailwhip";
+    fresh.Key(pl::KeyCode::Alpha5, false);
+    fresh.RunFrames(1);
+    ASSERT_TRUE(r.IsState(tailwhip)) << "the whip goes on after the key is released";
+    ASSERT_EQ(r.Anim->GetInteger("Trick"), 0);
+
+    r.Slide(rail, 0.2f, false);
+    EXPECT_EQ(r.Sliding, nullptr);
+    EXPECT_TRUE(r.Falling);
+    EXPECT_EQ(fresh.EventCount("fallRequested"), 1);
+}
+
 TEST_F(RiderGrindRailEdges, NoRailIsTakenRightAfterJumpingOffOne) {
     pl::GameObject* rail = RailA();
     ASSERT_NE(rail, nullptr);

@@ -175,6 +175,26 @@ TEST(RiderTricksPoints, APerfectBonusOverTheCapLosesTheLineInsteadOfScoringNothi
     EXPECT_EQ(r.LastTrickPoints, 0.0f);
 }
 
+TEST(RiderTricksPoints, ALineLostToTheCapHandsNoStaleComboToTheChallenges) {
+    TrickRider t(true);
+    PlayerScript& r = *t.rider;
+    // A landed line first, so there is a previous value to go stale.
+    r.TrickPointsThisFly = 800;
+    r.TricksInLine = 2;
+    r.EndTrickLine(true, false, 1);
+    ASSERT_EQ(r.LastTrickPoints, 800.0f);
+    r.Falling = false;
+
+    r.TrickPointsThisFly = 14000;  // 15400 with the perfect bonus: over the cap
+    r.TricksInLine = 4;
+    r.EndTrickLine(true, false, 0);
+    ASSERT_EQ(t.Events("fallRequested").size(), 1u);
+    EXPECT_EQ(r.LastTrickPoints, 0.0f) << "the lost line scored nothing";
+    r.ChallengeCheck();
+    ASSERT_EQ(t.manager->challenges.size(), 1u);
+    EXPECT_EQ(t.manager->challenges[0].combo, 0.0f);
+}
+
 // ---- held scoring ---------------------------------------------------------------
 
 // Totals of a grab held for a while at 60 frames a second, entry included,

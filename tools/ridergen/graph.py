@@ -38,6 +38,26 @@ def tr(to, conds=(), exit=None, dur=0.1):
     return t
 
 
+# Poses between two blend motions: the game mixes neighbouring motions bone
+# by bone, which lets a hand or foot drift off the bike when the two are far
+# apart; solved poses every quarter of the way keep the mix close to one.
+BLEND_STEPS = 4
+
+
+def blend_motions(name, specs):
+    """[(tag, spec, threshold)] -> [(clip, threshold)] with solved poses in between."""
+    out = []
+    for i, (tag, spec, th) in enumerate(specs):
+        out.append((held(name + tag, spec), th))
+        if i + 1 < len(specs):
+            _, nspec, nth = specs[i + 1]
+            for j in range(1, BLEND_STEPS):
+                u = j / BLEND_STEPS
+                out.append((held("%s%sTo%s%d" % (name, tag, specs[i + 1][0], j), P.lerp_spec(spec, nspec, u)),
+                            round(th + (nth - th) * u, 4)))
+    return out
+
+
 def state(name, clip=None, blend=None, tag=None, trans=(), loop=None, playBlend=None):
     s = {"name": name}
     if tag:
@@ -69,21 +89,18 @@ def manual_starts():
 
 # ---- ground ------------------------------------------------------------------
 
-held("Standing", STAND)
-held("Crouched", CROUCH)
-held("FakieStanding", FAKIE_STAND)
-held("FakieCrouched", FAKIE_CROUCH)
+SIT_BLEND = ("Crouch", blend_motions("Sit", [("Crouched", CROUCH, 0.45), ("Standing", STAND, 1.0)]))
+FAKIE_BLEND = ("Crouch", blend_motions("Fakie", [("Crouched", FAKIE_CROUCH, 0.45), ("Standing", FAKIE_STAND, 1.0)]))
 clip("Pedalling", pedal_loop(), length=0.8, loop=True, ease=False)
-CROUCH_BLEND = lambda a, b: ("Crouch", [(a, 0.45), (b, 1.0)])
 
-state("SitIdle", blend=CROUCH_BLEND("Crouched", "Standing"),
+state("SitIdle", blend=SIT_BLEND,
       trans=[tr("Fly", ["Fly"], dur=0.15)] + manual_starts() +
             [tr("FakieIdle", ["Switch"], dur=0.25), tr("BikeIdle", ["Speed > 0.1", "Crouch > 0.95"], dur=0.3)])
 state("BikeIdle", clip="Pedalling",
       trans=[tr("Fly", ["Fly"], dur=0.15)] + manual_starts() +
             [tr("FakieIdle", ["Switch"], dur=0.25), tr("SitIdle", ["Crouch < 0.95"], dur=0.12),
              tr("SitIdle", ["Speed < 0.1"], dur=0.3)])
-state("FakieIdle", blend=CROUCH_BLEND("FakieCrouched", "FakieStanding"),
+state("FakieIdle", blend=FAKIE_BLEND,
       trans=[tr("Fly", ["Fly"], dur=0.15)] + manual_starts() + [tr("SitIdle", ["!Switch"], dur=0.25)])
 
 clip("JumpPop", [(0, CROUCH), (0.11, POP), (0.3, FLY)], length=0.3)
@@ -163,12 +180,12 @@ for name, fn, vals, fakie in (("Manual", manual, ((10, 0.0), (22, 0.05), (36, 0.
     poses_ = [fn(a, l) for a, l in vals]
     if fakie:
         poses_ = [merge(s, HEAD_BACK) for s in poses_]
-    names = [held("%s%s" % (name, tag), s) for tag, s in zip(("Low", "Mid", "High"), poses_)]
+    motions = blend_motions(name, [(tag, s, th) for tag, s, th in zip(("Low", "Mid", "High"), poses_, (-1.0, 0.0, 1.0))])
     ground = "FakieIdle" if fakie else "SitIdle"
     clean = poses_[0] if fn is manual else poses_[2]
     end = name + "End"
     clip(end + "Clip", [(0, clean), (0.3, FAKIE_STAND if fakie else STAND)], length=0.3)
-    state(name, blend=("Balance", [(names[0], -1.0), (names[1], 0.0), (names[2], 1.0)]),
+    state(name, blend=("Balance", motions),
           trans=[tr("Fly", ["Manual == 0", "Fly"], dur=0.15), tr(end, ["Manual == 0", "StopManual"], dur=0.08),
                  tr(ground, ["Manual == 0"], dur=0.2)])
     state(end, clip=end + "Clip", trans=[tr("Fly", ["Fly"], dur=0.12), tr(ground, [], exit=1.0, dur=0.1)])
@@ -207,8 +224,8 @@ grind_of = {e["pose"]: e["state"] for e in TABLE if "pose" in e}
 for p in range(1, 17):
     name = grind_of[p]
     base = grind_spec(p)
-    names = [held(name + "LeanL", lean(base, 12)), held(name + "Mid", base), held(name + "LeanR", lean(base, -12))]
-    state(name, tag="Slide", blend=("Balance", [(names[0], -1.0), (names[1], 0.0), (names[2], 1.0)]),
+    motions = blend_motions(name, [("LeanL", lean(base, 12), -1.0), ("Mid", base, 0.0), ("LeanR", lean(base, -12), 1.0)])
+    state(name, tag="Slide", blend=("Balance", motions),
           trans=[tr("Fly", ["Slide == 0", "Fly"], dur=0.12)] +
                 [tr("SitIdle", ["Slide == 0", "!Switch"], dur=0.15), tr("FakieIdle", ["Slide == 0", "Switch"], dur=0.15)])
     ANY.append(tr(name, ["Slide == %d" % p], dur=0.12))
@@ -269,7 +286,6 @@ PARAMS = [("Turn", "float", 0), ("Speed", "float", 0), ("Crouch", "float", 1), (
           ("Trick", "int", 0), ("Slide", "int", 0), ("Manual", "int", 0), ("WallRide", "int", 0)]
 WHEEL_SCALE = round(180.0 / math.pi / rig.WHEEL_R, 2)
 DRIVERS = [
-    {"bone": "rig/Steer", "parameter": "Turn", "axis": [0, 1, 0], "mode": "angle", "scale": 28},
     {"bone": "rig", "parameter": "Turn", "axis": [0, 0, 1], "mode": "angle", "scale": -7},
     {"bone": "rig/Bike/WheelRear", "parameter": "WheelSpeed", "axis": [1, 0, 0], "mode": "spin", "scale": WHEEL_SCALE},
     {"bone": "rig/Steer/WheelFront", "parameter": "WheelSpeed", "axis": [1, 0, 0], "mode": "spin", "scale": WHEEL_SCALE},
@@ -354,7 +370,41 @@ def dump(out):
         f.write("\n".join(w) + "\n")
 
 
+def key_times(c):
+    """The times to_json keys a clip at."""
+    if len(c.keys) == 1:
+        return [0.0]
+    end = c.keys[-1][0]
+    n = max(1, int(math.ceil(end * c.fps)))
+    times = [end * i / n for i in range(n + 1)]
+    return times[:-1] if c.loop else times
+
+
+def dump_holds(out):
+    """holds.json: for every clip and key time, the hands on the grips and the
+    feet on the pedals, so a test can hold the game's poses to them."""
+    clips = {}
+    for name, c in CLIPS.items():
+        keys = []
+        for t in key_times(c):
+            s = P.full(c.sample(t))
+            holds = [k for k in P.TGT_KEYS if s[k] in ("grip", "pedal")]
+            keys.append({"t": round(t, 4), "holds": holds})
+        clips[name] = keys
+    doc = {"_about": ["Written by tools/ridergen/graph.py beside graph.json: for every clip and key time,",
+                      "the hands that hold the grips and the feet that stand on the pedals in that pose."],
+           "clips": clips}
+    with open(out, "w") as f:
+        f.write("{\n")
+        f.write('  "_about": %s,\n' % json.dumps(doc["_about"]))
+        f.write('  "clips": {\n')
+        f.write(",\n".join("    %s: %s" % (json.dumps(n), json.dumps(k)) for n, k in clips.items()))
+        f.write("\n  }\n}\n")
+
+
 dump(sys.argv[1])
+dump_holds(__import__("os").path.join(__import__("os").path.dirname(__import__("os").path.abspath(sys.argv[1])),
+                                      "holds.json"))
 for line in P.WARN:
     print("warning:", line)
 print("states", len(STATES), "clips", len(CLIPS))

@@ -304,7 +304,10 @@ PATH_OF = {short(p): p for p in PATHS}
 WARN = []
 
 
-def bone_keys(pose_, label):
+def bone_keys(pose_, label, keep_rot=(), keep_pos=()):
+    """The clip entry of a pose: the bones it moves from rest, and also those in
+    keep_rot / keep_pos (a bone keyed anywhere in a clip must be keyed in every
+    key of it, or the game holds the nearest key's value where it should rest)."""
     W, misses = solve_world(pose_)
     for k, m in misses.items():
         if m > 0.015:
@@ -315,8 +318,8 @@ def bone_keys(pose_, label):
         l = L[n]
         rest = REST_LOCAL[n]
         entry = {}
-        rot_moved = rest.r.angle_to(l.r) > 0.02
-        pos_moved = n in POSITIONED and (l.p - rest.p).mag() > 0.0005
+        rot_moved = rest.r.angle_to(l.r) > 0.02 or n in keep_rot
+        pos_moved = n in POSITIONED and ((l.p - rest.p).mag() > 0.0005 or n in keep_pos)
         # A bone a clip leaves out shows its rest pose, so only moved bones are keyed.
         if rot_moved:
             entry["q"] = [round(c, 4) + 0.0 for c in l.r.canon().tup()]
@@ -358,7 +361,13 @@ class Clip:
             times = [end * i / n for i in range(n + 1)]
             if self.loop:
                 times = times[:-1]  # the loop joins the last key to the first
-            for t in times:
-                keys.append({"t": round(t, 4), "bones": bone_keys(self.sample(t), "%s@%.2f" % (self.name, t))})
+            first = [bone_keys(self.sample(t), "%s@%.2f" % (self.name, t)) for t in times]
+            keep_rot = {short(b) for k in first for b, e in k.items() if "q" in e}
+            keep_pos = {short(b) for k in first for b, e in k.items() if "pos" in e}
+            for t, k in zip(times, first):
+                if ({short(b) for b, e in k.items() if "q" in e} != keep_rot or
+                        {short(b) for b, e in k.items() if "pos" in e} != keep_pos):
+                    k = bone_keys(self.sample(t), "%s@%.2f" % (self.name, t), keep_rot, keep_pos)
+                keys.append({"t": round(t, 4), "bones": k})
         out["keys"] = keys
         return out

@@ -94,13 +94,15 @@ def ik2(root, target, a, b, pole):
 
 
 def hinge(y1, y2, ref):
+    """The joint's bend axis, y1 x y2. It is never flipped to face a fixed
+    direction: a limb that turns past that direction would get its frames
+    turned half round between two neighbouring poses, and the game, which
+    mixes poses bone by bone, would swing the limb the long way round between
+    them. A straight limb bends towards its pole `ref`, the same way."""
     h = y1.cross(y2)
     if h.mag() < 1e-4:
-        h = y1.cross(ref)
-    h = h.norm()
-    if h.dot(RIGHT) < 0:
-        h = -h
-    return h
+        h = ref.cross(y1)
+    return h.norm()
 
 
 def limb_frames(j0, j1, j2, pole):

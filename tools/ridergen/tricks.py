@@ -43,8 +43,8 @@ TRICKS["XUp"] = ("grab", 0.24, F(steer=180, bikeOff=V(0, 0.12, 0.02), chest=(4, 
                                  elbowPole_L=V(-0.7, -0.8, 0.1), elbowPole_R=V(0.7, -0.8, 0.1)))
 
 # 2 Turndown: bars and bike twisted flat, the body turned the other way.
-TRICKS["Turndown"] = ("grab", 0.28, F(steer=-100, bikeRot=(8, -20, 42), bikePivot=V(0, 0.5, 0),
-                                      bikeOff=V(0.05, 0.2, 0.04), hipsRot=(12, 24, -8), spine=(4, 12, 0),
+TRICKS["Turndown"] = ("grab", 0.28, F(steer=-100, bikeRot=(8, -20, 32), bikePivot=V(0, 0.5, 0),
+                                      bikeOff=V(0.02, 0.2, 0.04), hipsRot=(12, 24, -8), spine=(4, 12, 0),
                                       chest=(2, 10, 0), neck=(-10, -26, 0), head=(-6, -10, 0)))
 
 # 3 Can Can: the left leg over the top tube, out to the right.

@@ -4,8 +4,10 @@
 #include "content/rider/RiderBuild.h"
 #include "content/rider/RiderItems.h"
 #include "content/rider/RiderSkeleton.h"
+#include "content/rider/RiderSounds.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "rider/SoundScript.h"
 
 namespace parkline {
 
@@ -75,6 +77,14 @@ PlayerTemplateParts BuildPlayerTemplate(pl::World& world, const PlayerTemplateOp
         source->clip = clipFor[i];
         source->loop = i == static_cast<int>(RiderSound::Click) || i == static_cast<int>(RiderSound::Slide);
         parts.soundSources[static_cast<size_t>(i)] = source;
+    }
+    if (clips) {
+        // The rider's own sound designs, and a source for each of the extra
+        // sounds in SoundScript's field order (three tyre loops, crash, line
+        // landed, surroundings), which its UseClips takes up.
+        FillSoundDesigns(*sounds->AddComponent<SoundDesigns>(), SharedRiderSoundClips());
+        for (int i = 0; i < kExtraSoundCount; ++i)
+            sounds->AddComponent<pl::AudioSource>();
     }
 
     pl::GameObject* rail = world.CreateGameObject(kBikeRailName, &root->transform());

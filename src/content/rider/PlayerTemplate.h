@@ -43,7 +43,11 @@
 //
 // Collider. A sphere whose lowest point is kRideHeight below the root, so
 // the body rests on flat ground exactly where the ground probe holds it; a
-// sphere has no corners to catch on seams and transitions.
+// sphere has no corners to catch on seams and transitions. The engine sweeps
+// a fast fall with a sphere inside the collider, so wherever a fall stops the
+// body rests on the collider's lowest point and the ground probe (0.85 long)
+// reaches the floor: the landing counts on the frame he touches down.
+
 #include <array>
 
 #include "content/TrickTable.h"
@@ -93,6 +97,8 @@ inline constexpr pl::Vector3 kModelPosition{0.0f, -kRideHeight, 0.0f};
 // SoundScript's sources, in its field order.
 enum class RiderSound { Click, Slide, Jump, Land, Skid, Challenge };
 inline constexpr int kRiderSoundCount = 6;
+// Sources made after those for the sounds beyond the six (see SoundScript.h).
+inline constexpr int kExtraSoundCount = 6;
 
 struct PlayerTemplateParts {
     pl::Ref<pl::GameObject> root;  // "PlayerPfb"; null when the rider's data could not be loaded

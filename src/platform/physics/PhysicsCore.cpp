@@ -534,9 +534,11 @@ void Core::RebuildBody(BodyProxy& bp) {
         const btScalar thin = std::min({half.x(), half.y(), half.z()});
         bp.sweepThreshold = thin * 0.5f;
         bp.sweepRadius = thin * 0.9f;
+        bp.sweepCenter = (hi + lo) * 0.5f;
     } else {
         bp.sweepThreshold = 0.0f;
         bp.sweepRadius = 0.0f;
+        bp.sweepCenter = btVector3(0.0f, 0.0f, 0.0f);
     }
     bp.compoundDirty = false;
     bp.propsDirty = true;

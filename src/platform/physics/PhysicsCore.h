@@ -95,6 +95,8 @@ struct BodyProxy : ProxyTag {
     btVector3 unitInertia{0.1f, 0.1f, 0.1f};  // inertia per kilogram of mass
     float sweepThreshold = 0.0f;              // a step moving it further than this is swept
     float sweepRadius = 0.0f;                 // a sphere that fits inside it
+    btVector3 sweepCenter{0.0f, 0.0f, 0.0f};  // its centre, in the body's frame (the shapes' middle, not the
+                                              // centre of mass, which may lie near an edge)
     uint64_t syncedVersion = 0;
     bool compoundDirty = true;
     bool propsDirty = true;

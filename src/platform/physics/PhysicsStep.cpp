@@ -152,9 +152,13 @@ void Core::SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVector3>>& 
         if (!(bp->sweepRadius > 0.0f) || motion.length2() <= bp->sweepThreshold * bp->sweepThreshold)
             continue;
         btSphereShape sphere(bp->sweepRadius);
-        SweepCallback callback(*this, *bp, from, pose.getOrigin());
-        m_world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                 btTransform(btQuaternion::getIdentity(), pose.getOrigin()), callback);
+        // The sphere sits in the middle of the shapes: swept from the body's
+        // origin it would stick out below a body whose centre of mass lies low,
+        // and stop it above the floor it rests on.
+        const btVector3 offset = pose.getBasis() * bp->sweepCenter;
+        SweepCallback callback(*this, *bp, from + offset, pose.getOrigin() + offset);
+        m_world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from + offset),
+                                 btTransform(btQuaternion::getIdentity(), pose.getOrigin() + offset), callback);
         // A sweep that starts in contact, or a surface it moves away from, is the solver's business.
         if (!callback.hasHit() || !(callback.m_closestHitFraction > 0.0f))
             continue;

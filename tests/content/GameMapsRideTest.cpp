@@ -182,6 +182,41 @@ std::string VertAirAt(int scene, const std::string& path) {
 
 class GameMapRide : public ::testing::TestWithParam<parkline::GameMap> {};
 
+// Rolling off the deck over a drop-in coping (layer 12) at walking pace and
+// at speed, the rider drops into the ramp below and rides away.
+TEST_P(GameMapRide, EveryDropInCopingCanBeDroppedInFromItsDeck) {
+    std::vector<std::string> copings;
+    {
+        ridertest::RiderWorld game;
+        game.world.LoadSceneNow(GetParam().scene);
+        for (pl::GameObject* o : game.world.SceneObjects())
+            if (o->GetComponent<CopingScript>() && o->layer == 12)
+                copings.push_back(PathOf(*o));
+    }
+    for (const std::string& path : copings) {
+        for (float speed : {2.0f, 6.0f}) {
+            SCOPED_TRACE(path + " at " + std::to_string(speed));
+            ridertest::RiderWorld game;
+            game.world.LoadSceneNow(GetParam().scene);
+            PlayerScript& rider = game.Rider();
+            game.RunFrames(70);
+            const size_t slash = path.find('/');
+            pl::Transform* c = game.world.Find(path.substr(0, slash))->transform().Find(path.substr(slash + 1));
+            ASSERT_NE(c, nullptr);
+            rider.transform().SetPosition(c->position() - c->forward() * 1.2f + Vector3::up() * 0.675f);
+            rider.transform().SetRotation(pl::Quaternion::LookRotation(c->forward(), Vector3::up()));
+            game.RunFrames(2);
+            ASSERT_TRUE(rider.Grounded) << "no deck behind the lip";
+            rider.Speed = speed;
+            const int falls = game.EventCount("fallRequested");
+            game.RunFrames(180);
+            EXPECT_EQ(game.EventCount("fallRequested"), falls);
+            EXPECT_LT(rider.transform().position().y, c->position().y - 0.5f) << "he never dropped in";
+        }
+    }
+    std::cout << "[ drop in  ] scene " << GetParam().scene << ": " << copings.size() << " drop-in copings\n";
+}
+
 TEST_P(GameMapRide, EveryVertWallTakesAVertAirThatLandsOnRamp) {
     std::vector<std::string> walls;
     {

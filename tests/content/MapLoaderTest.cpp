@@ -44,7 +44,7 @@ std::string FourSpots(const std::string& firstTricks) {
 struct Broken {
     const char* what;
     std::string text;
-    const char* line;  // the whole log line after "test.json: "
+    std::string line;  // the whole log line after "test.json: "
 };
 
 const Broken kBroken[] = {
@@ -172,6 +172,23 @@ const Broken kBroken[] = {
      "skate.spots[0].tricks: 4 entries, expected 5"},
     {"a trick of four texts", FourSpots(R"([["A", "B", "C", "D"], ["B"], ["C"], ["D"], ["E"]])"),
      "skate.spots[0].tricks[0]: expected 1 to 3 trick-label texts, found [\"A\",\"B\",\"C\",\"D\"]"},
+    {"a hubba falling towards its high end",
+     WithPiece(R"({ "kind": "hubba", "position": [0, 0, 0], "params": { "lowHeight": 1, "highHeight": 0.5 } })"),
+     "pieces[0].params.highHeight: 0.5 is below lowHeight (1)"},
+    {"a hubba steeper than 45 degrees",
+     WithPiece(
+         R"({ "kind": "hubba", "position": [0, 0, 0], "params": { "length": 1, "lowHeight": 0.3, "highHeight": 2 } })"),
+     "pieces[0].params.highHeight: 2 is steeper than 45 degrees over length 1 (at most 1.3)"},
+    {"a description without its lines", WithTop(R"("description": { "feel": "Small and friendly." })"),
+     "description: missing \"bestLines\""},
+    {"a description of two lines",
+     WithTop(R"("description": { "feel": "Small and friendly.", "bestLines": ["One line", "Two lines"] })"),
+     "description.bestLines: 2 entries, expected 3"},
+    {"a description feel too long for the menu",
+     WithTop(R"("description": { "feel": ")" + std::string(201, 'a') +
+             R"(", "bestLines": ["One", "Two", "Three"] })"),
+     "description.feel: expected non-empty text of at most 200 printable characters, found \"" +
+         std::string(39, 'a') + "..."},
     {"a trick starting with an empty text", FourSpots(R"([["", "B"], ["B"], ["C"], ["D"], ["E"]])"),
      "skate.spots[0].tricks[0][0]: expected non-empty text of at most 64 printable characters, found \"\""},
 };
@@ -368,6 +385,7 @@ TEST_F(MapBuild, LineCountsAgreeWithTheGeometryOfEveryKind) {
         R"({ "kind": "funbox", "position": [0, 0, 0], "params": { "rail": true } })",
         R"({ "kind": "pyramid", "position": [0, 0, 0] })",
         R"({ "kind": "ledge", "position": [0, 0, 0] })",
+        R"({ "kind": "hubba", "position": [0, 0, 0] })",
         R"({ "kind": "wall", "position": [0, 0, 0] })",
         R"({ "kind": "stairs", "position": [0, 0, 0], "params": { "handrail": "none" } })",
         R"({ "kind": "stairs", "position": [0, 0, 0], "params": { "handrail": "left" } })",

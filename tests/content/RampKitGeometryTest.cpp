@@ -176,6 +176,22 @@ std::vector<PieceCase> AllPieces() {
         p.length = 5;
         return MakeLedge(p);
     });
+    add("hubba", [] { return MakeHubba({}); });
+    add("long plain hubba", [] {
+        HubbaParams p;
+        p.length = 6;
+        p.lowHeight = 0.6f;
+        p.highHeight = 2.0f;
+        p.metalEdges = false;
+        return MakeHubba(p);
+    });
+    add("hubba from nonsense", [] {
+        HubbaParams p;
+        p.lowHeight = 3;
+        p.highHeight = kNaN;
+        p.width = -1;
+        return MakeHubba(p);
+    });
     add("wall", [] { return MakeWall({}); });
     add(
         "loose box", [] { return MakeLooseBox({}); }, false);

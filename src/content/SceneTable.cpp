@@ -1,6 +1,7 @@
 #include "content/SceneTable.h"
 
 #include "content/RiderLauncher.h"
+#include "content/editor/ParkEditorScene.h"
 #include "content/maps/TestPark.h"
 
 namespace parkline {
@@ -17,6 +18,8 @@ void RegisterScenes(pl::World& world) {
     world.RegisterScene(0, BuildMenuScene);
     // A map loaded without a run manager gets its rider from the scene builder.
     world.RegisterScene(kTestParkScene, WithRiderAtSpawn(BuildTestParkScene));
+    // The park editor on a camera, until the main menu carries it.
+    world.RegisterScene(kParkEditorScene, BuildParkEditorScene);
 }
 
 }  // namespace parkline

@@ -11,8 +11,8 @@ namespace parkline {
 namespace {
 
 // Looking down the park from its near edge, as the editing screen starts.
-const pl::Vector3 kViewpoint{300.0f, 34.0f, 262.0f};
-const pl::Vector3 kViewpointEuler{58.0f, 0.0f, 0.0f};
+const pl::Vector3 kViewpoint{300.0f, 26.0f, 266.0f};
+const pl::Vector3 kViewpointEuler{55.0f, 0.0f, 0.0f};
 
 const std::vector<pl::TexturePtr>& Icons() {
     static const std::vector<pl::TexturePtr> icons = [] {

@@ -278,36 +278,40 @@ pl::MaterialPtr SkyMaterial(const SurroundingsEntry& s) {
 // The start marker
 // ---------------------------------------------------------------------------
 
+// Unlike the ramps it stands upright: its angles are the rider's own start
+// rotation, (0, 180, 0) for a new park.
 pl::GameObject* BuildStartMarker(pl::World& world) {
-    pl::GameObject* root = LyingRoot(world, "StartPosPfb");
+    pl::GameObject* root = world.CreateTemplate("StartPosPfb");
+    world.DontDestroyOnLoad(root);
     root->tag = "Respawn";
     root->layer = kParkEditorObjectLayer;
-    // A bright arrow on a pad, pointing the way the rider will set off.
+    // A bright arrow on a pad, pointing the way the rider will set off, and a
+    // flag on a post to find it from afar. The rider starts 1 above the
+    // floor, so the marker reaches down to it.
+    constexpr float kFloor = -0.95f;
     MeshBuilder pad("StartPad", pl::Color{0.10f, 0.12f, 0.16f, 1.0f});
-    pad.Box({0.0f, 0.04f, 0.0f}, {1.1f, 0.04f, 1.1f});
+    pad.Box({0.0f, kFloor + 0.04f, 0.0f}, {1.1f, 0.04f, 1.1f});
     MeshBuilder arrow("StartArrow", pl::Color{1.0f, 0.62f, 0.16f, 1.0f});
-    const std::vector<Vector3> outline = {{-0.3f, 0.1f, -0.8f}, {0.3f, 0.1f, -0.8f}, {0.3f, 0.1f, 0.1f},
-                                          {0.7f, 0.1f, 0.1f},   {0.0f, 0.1f, 0.9f},  {-0.7f, 0.1f, 0.1f},
-                                          {-0.3f, 0.1f, 0.1f}};
+    const float y = kFloor + 0.09f;
+    const std::vector<Vector3> outline = {{-0.3f, y, -0.8f}, {0.3f, y, -0.8f}, {0.3f, y, 0.1f}, {0.7f, y, 0.1f},
+                                          {0.0f, y, 0.9f},   {-0.7f, y, 0.1f}, {-0.3f, y, 0.1f}};
     arrow.Polygon(outline, Vector3::up());
     MeshBuilder post("StartPost", pl::Color{1.0f, 1.0f, 1.0f, 1.0f});
-    post.Box({0.0f, 1.0f, -0.6f}, {0.06f, 0.9f, 0.06f});
-    post.Box({0.25f, 1.65f, -0.6f}, {0.25f, 0.22f, 0.02f});
-    // The rider starts 1 above the floor: the marker reaches down to it.
-    pl::GameObject* model = world.CreateTemplate("Model", &root->transform());
-    model->transform().SetRotation(pl::Quaternion::identity());
-    model->transform().SetPosition({0.0f, -0.95f, 0.0f});
+    post.Box({0.0f, kFloor + 1.0f, -0.6f}, {0.06f, 0.95f, 0.06f});
+    MeshBuilder flag("StartFlag", pl::Color{1.0f, 0.62f, 0.16f, 1.0f});
+    flag.Box({0.32f, kFloor + 1.7f, -0.6f}, {0.3f, 0.22f, 0.02f});
     auto glow = pl::MakeMaterial("StartMarker");
     glow->unlit = true;
-    auto dark = pl::MakeMaterial("StartPad");
-    for (auto [mesh, mat] : {std::pair{pad.Finish(), dark}, std::pair{arrow.Finish(), glow}, std::pair{post.Finish(), glow}}) {
-        pl::GameObject* part = world.CreateTemplate(mesh->name, &model->transform());
+    auto plain = pl::MakeMaterial("StartPad");
+    const std::pair<pl::MeshPtr, pl::MaterialPtr> parts[] = {
+        {pad.Finish(), plain}, {arrow.Finish(), glow}, {post.Finish(), plain}, {flag.Finish(), glow}};
+    for (const auto& [mesh, mat] : parts) {
+        pl::GameObject* part = world.CreateTemplate(mesh->name, &root->transform());
         part->AddComponent<pl::MeshRenderer>(mesh, mat);
     }
-    StandUp(*root);
     // Ready to be carried like a ramp: a trigger box that reports overlaps, a
     // solid one of the same size for the selection ray, a kinematic body.
-    const Vector3 centre{0.0f, 0.0f, -0.04f}, size{2.1f, 2.1f, 1.68f};  // in the lying root's axes (z up)
+    const Vector3 centre{0.0f, kFloor + 0.94f, 0.0f}, size{2.1f, 1.76f, 2.1f};
     auto* trigger = root->AddComponent<pl::BoxCollider>();
     trigger->SetIsTrigger(true);
     trigger->SetCenter(centre);

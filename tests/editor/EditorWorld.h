@@ -18,6 +18,7 @@ inline constexpr float kW = 1280.0f, kH = 720.0f;
 class EditorWorld : public runtest::RunWorld {
 public:
     CreateCostumMapScript* editor = nullptr;
+    using runtest::RunWorld::Tap;
 
     // The editor scene, started: the park list is drawn.
     CreateCostumMapScript& Open() {

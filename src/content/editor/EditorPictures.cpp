@@ -136,7 +136,7 @@ pl::TexturePtr PaintEditorIcon(EditorIcon icon) {
     return c.ToTexture(name);
 }
 
-pl::TexturePtr PaintSurroundingsPicture(pl::Color skyTop, pl::Color horizon, pl::Color ground, pl::Color light) {
+pl::TexturePtr PaintSurroundingsPicture(const std::string& name, pl::Color skyTop, pl::Color horizon, pl::Color ground, pl::Color light) {
     HudCanvas c(kIconSize, kIconSize);
     c.Fill(RoundRect(P(64, 64), 60, 60, 10), [&](HudPoint p) { return pl::Color::Lerp(skyTop, horizon, p.y / 90.0f); });
     c.Fill(Circle(P(88, 38), 13), light);
@@ -144,7 +144,7 @@ pl::TexturePtr PaintSurroundingsPicture(pl::Color skyTop, pl::Color horizon, pl:
     const pl::Color far{ground.r * 0.8f, ground.g * 0.8f, ground.b * 0.8f, 1.0f};
     c.Fill(Intersect(RoundRect(P(64, 64), 60, 60, 10), Polygon({P(0, 128), P(0, 70), P(30, 56), P(62, 74), P(96, 60), P(128, 72), P(128, 128)})), far);
     c.Fill(Intersect(RoundRect(P(64, 64), 60, 60, 10), Polygon({P(0, 128), P(0, 90), P(40, 80), P(80, 92), P(128, 84), P(128, 128)})), ground);
-    return c.ToTexture("Surroundings");
+    return c.ToTexture("Surroundings" + name);
 }
 
 pl::TexturePtr PaintParkSizePicture(int size, int of) {

@@ -357,7 +357,7 @@ void BuildKit(pl::World& world, ParkKit& kit) {
     }
     for (const SurroundingsEntry& s : kSurroundings)
         kit.surroundings.push_back({s.name, BuildTerrainTemplate(world, s), SkyMaterial(s), s.light,
-                                    PaintSurroundingsPicture(s.skyTop, s.horizon, s.groundTint, s.light)});
+                                    PaintSurroundingsPicture(s.name, s.skyTop, s.horizon, s.groundTint, s.light)});
 
     for (const CategoryEntry& cat : KitTable()) {
         ParkRampCategory category;

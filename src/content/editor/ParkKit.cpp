@@ -146,13 +146,14 @@ pl::GameObject* BuildRampTemplate(pl::World& world, const RampEntry& entry, cons
 
 constexpr float kBaseSizes[kParkBaseCount] = {60.0f, 90.0f, 120.0f};
 
-pl::MaterialPtr IndoorFloorMaterial() {
-    static pl::MaterialPtr m = [] {
-        auto mat = pl::MakeMaterial("ParkHallFloor", pl::Color{0.78f, 0.62f, 0.44f, 1.0f});
-        mat->SetFloat("_Glossiness", 0.35f);
-        return mat;
-    }();
-    return m;
+// A hall's floor: the park's concrete, sealed dark slate, so the light
+// ramps stand out on it and the court lines read.
+pl::MaterialPtr IndoorFloorMaterial(const pl::MaterialPtr& ground) {
+    auto mat = std::make_shared<pl::Material>(*ground);
+    mat->name = "ParkHallFloor";
+    mat->SetColor(pl::Color{0.40f, 0.45f, 0.55f, 1.0f});
+    mat->SetFloat("_Glossiness", 0.45f);
+    return mat;
 }
 
 pl::MaterialPtr HallWallMaterial() {
@@ -179,7 +180,7 @@ pl::GameObject* BuildParkBase(pl::World& world, int index, bool indoor) {
     pl::GameObject* f = BuildPieceObject(world, MakeGround({size, size, 0.2f}), floor, &model->transform());
     if (indoor)
         for (pl::MeshRenderer* r : f->GetComponentsInChildren<pl::MeshRenderer>(true))
-            r->material = IndoorFloorMaterial();
+            r->material = IndoorFloorMaterial(RampMaterials::Of(world).ground);
 
     // A low kerb round an outdoor base, the walls of a hall round an indoor one.
     const float height = indoor ? 6.0f : 0.25f, thick = indoor ? 0.6f : 0.4f;

@@ -159,7 +159,8 @@ private:
     void DrawEditing(pl::Gui& gui, float w, float h);
     void DrawToolColumn(pl::Gui& gui, float h);
     void DrawSidePanel(pl::Gui& gui, float h);
-    void DrawTileList(pl::Gui& gui, float h, const std::vector<pl::TexturePtr>& pics, int fillTo, int& pressed);
+    void DrawTileList(pl::Gui& gui, float h, const std::vector<pl::TexturePtr>& pics, int fillTo,
+                      int& pressed);
     void DrawThreeTiles(pl::Gui& gui, float h, const std::vector<pl::TexturePtr>& pics, int& pressed);
     void DrawViewColumn(pl::Gui& gui, float w, float h);
     void DrawCarriedRow(pl::Gui& gui, float w, float h);

@@ -59,7 +59,8 @@ void CreateCostumMapScript::UpdateEditing() {
             return (i >= 0 && i < static_cast<int>(v.size())) ? static_cast<float>(v[i]) : 0.0f;
         };
         pl::Transform& cam = transform();
-        cam.SetPosition(editor::ApplyPan(cam.position(), step.dx, step.dz, ShowParkTrans->transform().position(),
+        cam.SetPosition(editor::ApplyPan(cam.position(), step.dx, step.dz,
+                                         ShowParkTrans->transform().position(),
                                          limit(ParkLimitsX, CurrentPark), limit(ParkLimitsZ, CurrentPark)));
     }
     TapSelect();
@@ -103,8 +104,8 @@ void CreateCostumMapScript::DeleteAndSpawnRamp(int kind) {
         x = hit.point.x;
         z = hit.point.z;
     }
-    pl::GameObject* ramp =
-        world().Instantiate(*Ramps[kind], pl::Vector3{x, editor::kNewRampHeight, z}, pl::Quaternion::identity());
+    pl::GameObject* ramp = world().Instantiate(*Ramps[kind], pl::Vector3{x, editor::kNewRampHeight, z},
+                                               pl::Quaternion::identity());
     InstRamp = ramp;
     ramp->transform().SetParent(&cam, true);
     ramp->transform().SetEulerAngles(pl::Vector3{270.0f, 0.0f, 0.0f});
@@ -166,7 +167,8 @@ void CreateCostumMapScript::ZoomStep(int sign) {
     pl::Transform& cam = transform();
     if (!editor::ZoomAllowed(sign, cam.position().y))
         return;
-    const pl::Vector3 move = cam.forward() * (static_cast<float>(sign) * editor::kZoomSpeed * world().time().deltaTime());
+    const pl::Vector3 move =
+        cam.forward() * (static_cast<float>(sign) * editor::kZoomSpeed * world().time().deltaTime());
     cam.SetPosition(cam.position() + move);
     // The carried ramp rides with the camera; taking the move back keeps it
     // where it lies in the world.

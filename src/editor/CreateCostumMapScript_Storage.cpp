@@ -43,7 +43,8 @@ pl::Bounds LocalBounds(pl::GameObject& root) {
         for (int c = 0; c < 8; ++c) {
             const pl::Vector3 corner{(c & 1) ? m.max.x : m.min.x, (c & 2) ? m.max.y : m.min.y,
                                      (c & 4) ? m.max.z : m.min.z};
-            const pl::Vector3 p = root.transform().InverseTransformPoint(r->transform().TransformPoint(corner));
+            const pl::Vector3 p =
+                root.transform().InverseTransformPoint(r->transform().TransformPoint(corner));
             if (!any) {
                 b.min = b.max = p;
                 any = true;

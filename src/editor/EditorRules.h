@@ -35,7 +35,8 @@ DragStep Drag(const DragState& s, float w, float h, bool panelOpen);
 // The camera's position after a move of (dx, dz), each axis tested against
 // its limit before the step: x within viewpoint.x +- limitX, z within
 // viewpoint.z + 40 +- limitZ.
-pl::Vector3 ApplyPan(pl::Vector3 camera, float dx, float dz, pl::Vector3 viewpoint, float limitX, float limitZ);
+pl::Vector3 ApplyPan(pl::Vector3 camera, float dx, float dz, pl::Vector3 viewpoint, float limitX,
+                     float limitZ);
 
 // Zooming in (sign +1) while above 6 m, out (-1) while below 70 m.
 bool ZoomAllowed(int sign, float cameraHeight);

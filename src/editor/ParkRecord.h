@@ -24,9 +24,9 @@ inline constexpr pl::Vector3 kDefaultParkStart{300.0f, 1.0f, 300.0f};
 inline constexpr pl::Vector3 kDefaultParkStartEuler{0.0f, 180.0f, 0.0f};
 
 struct ParkRecord {
-    int Park = 0;      // park base index + 1
-    int Sur = 0;       // surroundings index + 1; 0 = empty slot
-    int RampMat = 0;   // ramp texture set 0..2
+    int Park = 0;     // park base index + 1
+    int Sur = 0;      // surroundings index + 1; 0 = empty slot
+    int RampMat = 0;  // ramp texture set 0..2
     bool Inside = false;
     std::vector<int> Kinds;
     std::vector<pl::Vector3> Positions;

@@ -63,8 +63,9 @@ TEST(ParkKit, EveryKindOfTheRampKitIsOffered) {
     std::set<std::string> names;
     for (const auto& ramp : kit.ramps)
         names.insert(ramp->name);
-    for (const char* kind : {"Kicker", "BankLow", "QuarterPipe", "QuarterCorner", "Spine", "DropInDeck",
-                             "Funbox", "Pyramid", "Ledge", "WallShort", "Stairs", "RailLong", "Crate", "Cone"})
+    for (const char* kind :
+         {"Kicker", "BankLow", "QuarterPipe", "QuarterCorner", "Spine", "DropInDeck", "Funbox", "Pyramid",
+          "Ledge", "WallShort", "Stairs", "RailLong", "Crate", "Cone"})
         EXPECT_TRUE(names.count(kind)) << kind;
 }
 
@@ -72,7 +73,8 @@ TEST(ParkKit, RampTemplatesStandUprightOnceTurnedAsTheEditorTurnsThem) {
     pl::World world;
     const parkline::ParkKit& kit = parkline::ParkKitOf(world);
     for (const auto& tpl : kit.ramps) {
-        pl::GameObject* ramp = world.Instantiate(*tpl, pl::Vector3{300, 0.1f, 300}, pl::Quaternion::identity());
+        pl::GameObject* ramp =
+            world.Instantiate(*tpl, pl::Vector3{300, 0.1f, 300}, pl::Quaternion::identity());
         ramp->transform().SetEulerAngles({270.0f, 0.0f, 0.0f});
         pl::Bounds all{};
         bool first = true;
@@ -101,7 +103,8 @@ TEST(ParkKit, BasesSurroundingsAndTheStartMarker) {
     float lastSize = 0.0f;
     for (int i = 0; i < 3; ++i) {
         for (const auto* list : {&kit.parks, &kit.parksIndoor}) {
-            pl::GameObject* base = world.Instantiate(*(*list)[i], pl::Vector3{300, 0.05f, 300}, pl::Quaternion::identity());
+            pl::GameObject* base =
+                world.Instantiate(*(*list)[i], pl::Vector3{300, 0.05f, 300}, pl::Quaternion::identity());
             base->transform().SetEulerAngles({270.0f, 0.0f, 0.0f});
             EXPECT_NE(base->name.find("Park"), std::string::npos);
             pl::GameObject* floor = nullptr;
@@ -109,7 +112,8 @@ TEST(ParkKit, BasesSurroundingsAndTheStartMarker) {
             while (!open.empty()) {
                 pl::Transform* t = open.back();
                 open.pop_back();
-                EXPECT_NE(t->gameObject().name.find("Park"), std::string::npos) << "taps must not pick " << t->gameObject().name;
+                EXPECT_NE(t->gameObject().name.find("Park"), std::string::npos)
+                    << "taps must not pick " << t->gameObject().name;
                 if (t->gameObject().name == "ParkFloor")
                     floor = &t->gameObject();
                 for (pl::Transform* c : t->children())
@@ -152,7 +156,8 @@ TEST(RampPictures, AreDrawnOnceAndFollowTheMesh) {
     EXPECT_EQ(parkline::RampPicture("TestKickerLow", wall, colors), a) << "cached by name";
     const pl::TexturePtr b = parkline::RenderRampPicture(wall, colors);
     EXPECT_NE(a->pixels(), b->pixels());
-    EXPECT_EQ(parkline::RenderRampPicture(low, colors)->pixels(), a->pixels()) << "the same mesh, the same picture";
+    EXPECT_EQ(parkline::RenderRampPicture(low, colors)->pixels(), a->pixels())
+        << "the same mesh, the same picture";
 }
 
 }  // namespace

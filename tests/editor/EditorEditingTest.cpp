@@ -73,7 +73,8 @@ TEST(ParkEditorRamps, ANewRampWithNothingUnderTheViewGoesSeventyMetresAhead) {
     // Looking at the park, it goes where the view meets the floor.
     game.editor->GoToEditingViewpoint();
     pl::RaycastHit hit;
-    ASSERT_TRUE(pl::Physics::Raycast(game.world, game.Camera().position(), game.Camera().forward(), hit, 200.0f));
+    ASSERT_TRUE(
+        pl::Physics::Raycast(game.world, game.Camera().position(), game.Camera().forward(), hit, 200.0f));
     e.DeleteAndSpawnRamp(1);
     EXPECT_NEAR(e.InstRamp->transform().position().x, hit.point.x, 1e-3f);
     EXPECT_NEAR(e.InstRamp->transform().position().z, hit.point.z, 1e-3f);
@@ -213,7 +214,8 @@ TEST(ParkEditorSelect, TheStartMarkerCanBePickedMovedAndTurnedButNotDeleted) {
 
     // Saved, the start is where it was left.
     e.SavePark();
-    EXPECT_LT(Vector3::Distance(ReadParkRecord(*game.prefs, 0).SpawnPos, marker->transform().position()), 1e-4f);
+    EXPECT_LT(Vector3::Distance(ReadParkRecord(*game.prefs, 0).SpawnPos, marker->transform().position()),
+              1e-4f);
 }
 
 TEST(ParkEditorSelect, TapsOnTheFloorOrAtTheSidesPickNothing) {

@@ -105,9 +105,11 @@ TEST_F(ParkEditorPlay, AParkSavedInTheEditorIsRiddenInSceneElevenInFreeMode) {
     game.RunFrames(2);
     rider->Speed = 12.0f;
     game.Key(pl::KeyCode::UpArrow, true);
-    ASSERT_TRUE(RunUntil([&] { return rider->VertPoint != Vector3::zero() || rider->LastVertTime > 0.0f; }, 180))
+    ASSERT_TRUE(
+        RunUntil([&] { return rider->VertPoint != Vector3::zero() || rider->LastVertTime > 0.0f; }, 180))
         << "never reached the coping; rider at " << rider->transform().position().x << ", "
-        << rider->transform().position().y << ", " << rider->transform().position().z << " speed " << rider->Speed;
+        << rider->transform().position().y << ", " << rider->transform().position().z << " speed "
+        << rider->Speed;
 }
 
 TEST_F(ParkEditorPlay, AParkWithoutAStartPointStartsTheRiderAtTheDefaultPlace) {
@@ -123,8 +125,9 @@ TEST_F(ParkEditorPlay, AParkWithoutAStartPointStartsTheRiderAtTheDefaultPlace) {
     pl::GameObject* spawn = game.world.Find("SpawnPos");
     ASSERT_NE(spawn, nullptr);
     EXPECT_EQ(spawn->transform().position(), kDefaultParkStart);
-    EXPECT_LT(pl::Quaternion::Angle(spawn->transform().rotation(), pl::Quaternion::Euler(kDefaultParkStartEuler)),
-              0.01f);
+    EXPECT_LT(
+        pl::Quaternion::Angle(spawn->transform().rotation(), pl::Quaternion::Euler(kDefaultParkStartEuler)),
+        0.01f);
     const Vector3 facing = rider->transform().forward();
     EXPECT_LT(Vector3::Angle({facing.x, 0.0f, facing.z}, Vector3::back()), 1.0f) << "facing (0, 180, 0)";
     // Park 1's one ramp, kind 1, turned 45 degrees.

@@ -38,12 +38,16 @@ TEST(EditorDrag, StepsMoveTheCameraAgainstTheFinger) {
         {"the same place without a panel", Held({216, 400}, {206, 400}), false, -1.0f, 0, {216, 400}},
         {"in the ramp button band", Held({640, 108}, {630, 108}), false, 0, 0, {640, 108}},
         {"just above the band", Held({640, 150}, {630, 150}), false, -1.0f, 0, {640, 150}},
-        {"released", [] {
+        {"released",
+         [] {
              DragState s = Held({640, 400}, {630, 400});
              s.pointerReleased = true;
              return s;
          }(),
-         false, -1.0f, 0, {}},
+         false,
+         -1.0f,
+         0,
+         {}},
         {"not held", DragState{false, false, {640, 400}, {630, 400}}, false, 0, 0, {630, 400}},
     };
     for (const auto& c : cases) {
@@ -62,11 +66,11 @@ TEST(EditorPan, EachAxisIsTestedAgainstItsLimitBeforeTheStep) {
         Vector3 expected;
     } cases[] = {
         {{300, 26, 300}, -1, 0, {299, 26, 300}},
-        {{276, 26, 300}, -1, 0, {276, 26, 300}},    // at x - L: no further
+        {{276, 26, 300}, -1, 0, {276, 26, 300}},        // at x - L: no further
         {{276.5f, 26, 300}, -1, 0, {275.5f, 26, 300}},  // one step past it
         {{324, 26, 300}, 1, 0, {324, 26, 300}},
-        {{300, 26, 330}, 0, 1, {300, 26, 330}},     // at z + 40 + M
-        {{300, 26, 282}, 0, -1, {300, 26, 282}},    // at z + 40 - M
+        {{300, 26, 330}, 0, 1, {300, 26, 330}},   // at z + 40 + M
+        {{300, 26, 282}, 0, -1, {300, 26, 282}},  // at z + 40 - M
         {{300, 26, 282}, 0, 1, {300, 26, 283}},
         {{324, 26, 282}, 1, -1, {324, 26, 282}},
     };
@@ -80,7 +84,7 @@ TEST(EditorZoom, InAboveSixOutBelowSeventy) {
         int sign;
         float y;
         bool allowed;
-    } cases[] = {{1, 26, true}, {1, 6.01f, true}, {1, 6, false}, {1, 3, false},
+    } cases[] = {{1, 26, true},  {1, 6.01f, true},  {1, 6, false},   {1, 3, false},
                  {-1, 26, true}, {-1, 69.9f, true}, {-1, 70, false}, {-1, 90, false}};
     for (const auto& c : cases)
         EXPECT_EQ(editor::ZoomAllowed(c.sign, c.y), c.allowed) << c.sign << " at " << c.y;
@@ -102,8 +106,11 @@ TEST(EditorParkList, TwoColumnsOfFive) {
     const struct {
         int slot;
         pl::Rect rect;
-    } cases[] = {{0, {512, 144, 256, 72}}, {1, {512, 252, 256, 72}}, {4, {512, 576, 256, 72}},
-                 {5, {896, 144, 256, 72}}, {9, {896, 576, 256, 72}}};
+    } cases[] = {{0, {512, 144, 256, 72}},
+                 {1, {512, 252, 256, 72}},
+                 {4, {512, 576, 256, 72}},
+                 {5, {896, 144, 256, 72}},
+                 {9, {896, 576, 256, 72}}};
     for (const auto& c : cases) {
         const pl::Rect r = editor::SlotButtonRect(c.slot, kW, kH);
         EXPECT_NEAR(r.x, c.rect.x, 1e-3f) << c.slot;

@@ -142,7 +142,8 @@ TEST(ParkEditorPanels, EachToolOpensItsPanelAndTheBackButtonCloses) {
     ASSERT_TRUE(game.PressPicture(e.Menu1Icons[3]));
     EXPECT_EQ(e.NewStage, 4);
     EXPECT_EQ(e.InstRamp, nullptr);
-    EXPECT_EQ(game.world.FindGameObjectsWithTag(kRampsTag).size(), 1u) << "a ramp that fits stays where it was put";
+    EXPECT_EQ(game.world.FindGameObjectsWithTag(kRampsTag).size(), 1u)
+        << "a ramp that fits stays where it was put";
     ASSERT_TRUE(game.PressPicture(e.SurroundingsPics[2]));
     EXPECT_EQ(e.CurrentSur, 2);
     EXPECT_EQ(e.InstTerrain->name, e.Terrains[2]->name + "(Clone)");
@@ -187,7 +188,8 @@ TEST(ParkEditorPanels, TheScrollPositionIsSharedAndTheBarKeepsAFixedWidth) {
     game.RunFrames(1);
     bool filler = false;
     for (const pl::GuiItem* box : game.recorder.FindAll(GuiControlKind::Box))
-        filler |= std::abs(box->rect.height - 0.15f * kH) < 0.5f && std::abs(box->rect.y - (0.24f + 0.6f) * kH) < 0.5f;
+        filler |= std::abs(box->rect.height - 0.15f * kH) < 0.5f &&
+                  std::abs(box->rect.y - (0.24f + 0.6f) * kH) < 0.5f;
     EXPECT_TRUE(filler);
 }
 
@@ -199,7 +201,8 @@ TEST(ParkEditorExit, TheConfirmationCancelsOrLeavesTheParkUnsaved) {
     e.AcceptRampSpot();
     ASSERT_TRUE(game.PressPicture(e.ExitIcon));
     EXPECT_TRUE(e.TriedToBackOut);
-    EXPECT_NE(game.Drawn(GuiControlKind::Label, "Are you sure you want to exit? Changes will not be saved"), nullptr);
+    EXPECT_NE(game.Drawn(GuiControlKind::Label, "Are you sure you want to exit? Changes will not be saved"),
+              nullptr);
     EXPECT_EQ(game.recorder.FindTexture(e.SaveIcon->name), nullptr) << "only the box is drawn";
     ASSERT_TRUE(game.Press("Cancel"));
     EXPECT_FALSE(e.TriedToBackOut);

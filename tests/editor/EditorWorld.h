@@ -41,8 +41,12 @@ public:
     pl::Transform& Camera() { return editor->transform(); }
 
     // Pointer events on the next frames (bottom-left pixels).
-    void PointerDown(pl::Vector2 at) { input.Add(frame(), pl::PointerEvent{pl::PointerEvent::Kind::Down, at}); }
-    void PointerMove(pl::Vector2 at) { input.Add(frame(), pl::PointerEvent{pl::PointerEvent::Kind::Move, at}); }
+    void PointerDown(pl::Vector2 at) {
+        input.Add(frame(), pl::PointerEvent{pl::PointerEvent::Kind::Down, at});
+    }
+    void PointerMove(pl::Vector2 at) {
+        input.Add(frame(), pl::PointerEvent{pl::PointerEvent::Kind::Move, at});
+    }
     void PointerUp(pl::Vector2 at) { input.Add(frame(), pl::PointerEvent{pl::PointerEvent::Kind::Up, at}); }
     // Down at `from`, `steps` moves of one frame each to `to`, up there.
     void DragPointer(pl::Vector2 from, pl::Vector2 to, int steps) {

@@ -33,8 +33,8 @@ void ExpectSameBits(pl::Vector3 a, pl::Vector3 b) {
         << a.x << " " << a.y << " " << a.z << " vs " << b.x << " " << b.y << " " << b.z;
 }
 void ExpectNear(pl::Vector3 a, pl::Vector3 b) {
-    EXPECT_LT(pl::Vector3::Distance(a, b), 1e-3f) << a.x << " " << a.y << " " << a.z << " vs " << b.x << " " << b.y
-                                                  << " " << b.z;
+    EXPECT_LT(pl::Vector3::Distance(a, b), 1e-3f)
+        << a.x << " " << a.y << " " << a.z << " vs " << b.x << " " << b.y << " " << b.z;
 }
 // Angles read back from a scene object went through its rotation, which
 // keeps them only to float rounding; the store itself keeps them exactly.
@@ -65,8 +65,11 @@ TEST(ParkKeys, SlotAndSuffixJoinWithNothingBetween) {
         int slot;
         const char* suffix;
         const char* key;
-    } cases[] = {{0, "Park", "Park0Park"}, {0, "Sur", "Park0Sur"}, {3, "Kinds", "Park3Kinds"},
-                 {9, "SpawnEul", "Park9SpawnEul"}, {10, "Sur", "Park10Sur"}};
+    } cases[] = {{0, "Park", "Park0Park"},
+                 {0, "Sur", "Park0Sur"},
+                 {3, "Kinds", "Park3Kinds"},
+                 {9, "SpawnEul", "Park9SpawnEul"},
+                 {10, "Sur", "Park10Sur"}};
     for (const auto& c : cases)
         EXPECT_EQ(ParkKey(c.slot, c.suffix), c.key);
 }
@@ -223,7 +226,8 @@ TEST(ParkEditorStorage, SaveThenLoadForEditRebuildsTheSameRamps) {
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(e.NameToKind(ramps[i]->name), saved.Kinds[i]);
         ExpectSameBits(ramps[i]->transform().position(), saved.Positions[i]);
-        EXPECT_LT(pl::Quaternion::Angle(ramps[i]->transform().rotation(), pl::Quaternion::Euler(saved.EulerAngles[i])),
+        EXPECT_LT(pl::Quaternion::Angle(ramps[i]->transform().rotation(),
+                                        pl::Quaternion::Euler(saved.EulerAngles[i])),
                   0.01f);
         EXPECT_EQ(ramps[i]->layer, kParkEditorObjectLayer);
         EXPECT_TRUE(ramps[i]->GetComponentsInChildren<pl::MeshCollider>().empty());

@@ -59,7 +59,8 @@ pl::TexturePtr PaintEditorIcon(EditorIcon icon) {
         case EditorIcon::Select:  // a pointer arrow over a box
             name = "IconSelect";
             Ink(c, RoundRect(P(74, 80), 30, 22, 5));
-            Ink(c, Polygon({P(28, 18), P(28, 84), P(44, 70), P(56, 96), P(66, 91), P(55, 66), P(76, 64)}), kAccent);
+            Ink(c, Polygon({P(28, 18), P(28, 84), P(44, 70), P(56, 96), P(66, 91), P(55, 66), P(76, 64)}),
+                kAccent);
             break;
         case EditorIcon::IndoorOutdoor:  // a hall with a sun beside it
             name = "IconIndoorOutdoor";
@@ -136,14 +137,20 @@ pl::TexturePtr PaintEditorIcon(EditorIcon icon) {
     return c.ToTexture(name);
 }
 
-pl::TexturePtr PaintSurroundingsPicture(const std::string& name, pl::Color skyTop, pl::Color horizon, pl::Color ground, pl::Color light) {
+pl::TexturePtr PaintSurroundingsPicture(const std::string& name, pl::Color skyTop, pl::Color horizon,
+                                        pl::Color ground, pl::Color light) {
     HudCanvas c(kIconSize, kIconSize);
-    c.Fill(RoundRect(P(64, 64), 60, 60, 10), [&](HudPoint p) { return pl::Color::Lerp(skyTop, horizon, p.y / 90.0f); });
+    c.Fill(RoundRect(P(64, 64), 60, 60, 10),
+           [&](HudPoint p) { return pl::Color::Lerp(skyTop, horizon, p.y / 90.0f); });
     c.Fill(Circle(P(88, 38), 13), light);
     c.Glow(Circle(P(88, 38), 13), pl::Color{light.r, light.g, light.b, 0.5f}, 10.0f);
     const pl::Color far{ground.r * 0.8f, ground.g * 0.8f, ground.b * 0.8f, 1.0f};
-    c.Fill(Intersect(RoundRect(P(64, 64), 60, 60, 10), Polygon({P(0, 128), P(0, 70), P(30, 56), P(62, 74), P(96, 60), P(128, 72), P(128, 128)})), far);
-    c.Fill(Intersect(RoundRect(P(64, 64), 60, 60, 10), Polygon({P(0, 128), P(0, 90), P(40, 80), P(80, 92), P(128, 84), P(128, 128)})), ground);
+    c.Fill(Intersect(RoundRect(P(64, 64), 60, 60, 10), Polygon({P(0, 128), P(0, 70), P(30, 56), P(62, 74),
+                                                                P(96, 60), P(128, 72), P(128, 128)})),
+           far);
+    c.Fill(Intersect(RoundRect(P(64, 64), 60, 60, 10),
+                     Polygon({P(0, 128), P(0, 90), P(40, 80), P(80, 92), P(128, 84), P(128, 128)})),
+           ground);
     return c.ToTexture("Surroundings" + name);
 }
 
@@ -155,8 +162,10 @@ pl::TexturePtr PaintParkSizePicture(int size, int of) {
     c.Fill(floor, pl::Color{0.72f, 0.74f, 0.78f, 1.0f});
     for (int i = 1; i < 2 + size; ++i) {
         const float t = -half + 2.0f * half * static_cast<float>(i) / static_cast<float>(2 + size);
-        c.Fill(Segment(P(64 + t, 64 - half), P(64 + t, 64 + half), 1.5f), pl::Color{0.5f, 0.52f, 0.56f, 1.0f});
-        c.Fill(Segment(P(64 - half, 64 + t), P(64 + half, 64 + t), 1.5f), pl::Color{0.5f, 0.52f, 0.56f, 1.0f});
+        c.Fill(Segment(P(64 + t, 64 - half), P(64 + t, 64 + half), 1.5f),
+               pl::Color{0.5f, 0.52f, 0.56f, 1.0f});
+        c.Fill(Segment(P(64 - half, 64 + t), P(64 + half, 64 + t), 1.5f),
+               pl::Color{0.5f, 0.52f, 0.56f, 1.0f});
     }
     c.Fill(RoundRect(P(64, 64), 7, 7, 2), kAccent);
     return c.ToTexture("ParkSize" + std::to_string(size));

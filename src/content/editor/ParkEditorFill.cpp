@@ -76,8 +76,9 @@ void FillParkEditor(pl::World& world, CreateCostumMapScript& e) {
         e.RampCategories.push_back(c.ramps);
         e.RampCatPics.push_back(c.picture);
     }
-    e.Menu1Icons = {Icon(EditorIcon::Ramps),        Icon(EditorIcon::Select),   Icon(EditorIcon::IndoorOutdoor),
-                    Icon(EditorIcon::Surroundings), Icon(EditorIcon::ParkBase), Icon(EditorIcon::RampTextures)};
+    e.Menu1Icons = {Icon(EditorIcon::Ramps),         Icon(EditorIcon::Select),
+                    Icon(EditorIcon::IndoorOutdoor), Icon(EditorIcon::Surroundings),
+                    Icon(EditorIcon::ParkBase),      Icon(EditorIcon::RampTextures)};
     e.ParkSizePics = kit.parkSizePictures;
     e.RampMaterialPics.clear();
     for (int p = 0; p < kTexturePackCount; ++p)

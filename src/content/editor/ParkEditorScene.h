@@ -5,9 +5,9 @@
 // the menu (DevMenuPort) takes the editor's reports: when the editor closes
 // it offers "Custom Maps" to open it again, and "Play park" launches the
 // run of the custom park scene as the menu's "Play Map" would.
+#include "editor/MenuPort.h"
 #include "platform/Behaviour.h"
 #include "platform/World.h"
-#include "editor/MenuPort.h"
 
 namespace parkline {
 

@@ -41,27 +41,54 @@ struct CategoryEntry {
 std::vector<CategoryEntry> KitTable() {
     return {
         {"Kickers",
-         {{"KickerSmall", [] { return MakeKicker({1.6f, 0.5f, 1.4f, 0.0f, 0}); }},
-          {"Kicker", [] { return MakeKicker({1.8f, 0.9f, 2.0f, 0.0f, 0}); }},
-          {"KickerTable", [] { return MakeKicker({2.0f, 0.8f, 1.8f, 1.6f, 0}); }},
-          {"KickerBig", [] { return MakeKicker({2.6f, 1.5f, 3.2f, 0.8f, 0}); }}}},
+         {{"KickerSmall",
+           [] {
+               return MakeKicker({1.6f, 0.5f, 1.4f, 0.0f, 0});
+           }},
+          {"Kicker",
+           [] {
+               return MakeKicker({1.8f, 0.9f, 2.0f, 0.0f, 0});
+           }},
+          {"KickerTable",
+           [] {
+               return MakeKicker({2.0f, 0.8f, 1.8f, 1.6f, 0});
+           }},
+          {"KickerBig",
+           [] {
+               return MakeKicker({2.6f, 1.5f, 3.2f, 0.8f, 0});
+           }}}},
         {"Banks",
-         {{"BankLow", [] { return MakeBank({2.4f, 0.6f, 1.6f, 0.6f}); }},
-          {"BankHigh", [] { return MakeBank({3.0f, 1.4f, 2.6f, 1.0f}); }},
-          {"Pyramid", [] { return MakePyramid({1.6f, 1.6f, 0.8f, 2.0f}); }},
-          {"PyramidLong", [] { return MakePyramid({2.0f, 4.0f, 1.0f, 2.2f}); }}}},
+         {{"BankLow",
+           [] {
+               return MakeBank({2.4f, 0.6f, 1.6f, 0.6f});
+           }},
+          {"BankHigh",
+           [] {
+               return MakeBank({3.0f, 1.4f, 2.6f, 1.0f});
+           }},
+          {"Pyramid",
+           [] {
+               return MakePyramid({1.6f, 1.6f, 0.8f, 2.0f});
+           }},
+          {"PyramidLong",
+           [] {
+               return MakePyramid({2.0f, 4.0f, 1.0f, 2.2f});
+           }}}},
         {"QuarterPipes",
-         {{"QuarterMini", [] {
+         {{"QuarterMini",
+           [] {
                QuarterPipeParams p;
                p.width = 3.0f, p.height = 1.0f, p.radius = 1.6f, p.deckLength = 1.2f;
                return MakeQuarterPipe(p);
            }},
-          {"QuarterPipe", [] {
+          {"QuarterPipe",
+           [] {
                QuarterPipeParams p;
                p.width = 4.0f, p.height = 1.8f, p.radius = 2.2f, p.deckLength = 1.5f, p.backBankLength = 2.5f;
                return MakeQuarterPipe(p);
            }},
-          {"QuarterVert", [] {
+          {"QuarterVert",
+           [] {
                QuarterPipeParams p;
                p.width = 5.0f, p.height = 3.2f, p.radius = 2.8f, p.deckLength = 2.0f;
                return MakeQuarterPipe(p);
@@ -70,34 +97,58 @@ std::vector<CategoryEntry> KitTable() {
           {"DropInDeck", [] { return MakeDropInDeck({}); }}}},
         {"Spines",
          {{"Spine", [] { return MakeSpine({}); }},
-          {"SpineHigh", [] {
+          {"SpineHigh",
+           [] {
                SpineParams p;
                p.width = 4.0f, p.height = 2.4f, p.radius = 2.4f, p.topWidth = 0.2f;
                return MakeSpine(p);
            }},
           {"Funbox", [] { return MakeFunbox({}); }},
-          {"FunboxRail", [] {
+          {"FunboxRail",
+           [] {
                FunboxParams p;
                p.width = 3.0f, p.topLength = 3.0f, p.rail = true;
                return MakeFunbox(p);
            }}}},
         {"Rails",
-         {{"RailShort", [] { return MakeRail({3.0f, 0.4f, 0.0f, RailShape::Round, 0.0f, 0}); }},
-          {"RailLong", [] { return MakeRail({8.0f, 0.45f, 0.0f, RailShape::Round, 0.0f, 0}); }},
-          {"RailSquare", [] { return MakeRail({5.0f, 0.5f, 0.0f, RailShape::Square, 0.0f, 0}); }},
-          {"RailDown", [] { return MakeRail({5.0f, 1.1f, -0.7f, RailShape::Round, 0.0f, 0}); }}}},
+         {{"RailShort",
+           [] {
+               return MakeRail({3.0f, 0.4f, 0.0f, RailShape::Round, 0.0f, 0});
+           }},
+          {"RailLong",
+           [] {
+               return MakeRail({8.0f, 0.45f, 0.0f, RailShape::Round, 0.0f, 0});
+           }},
+          {"RailSquare",
+           [] {
+               return MakeRail({5.0f, 0.5f, 0.0f, RailShape::Square, 0.0f, 0});
+           }},
+          {"RailDown",
+           [] {
+               return MakeRail({5.0f, 1.1f, -0.7f, RailShape::Round, 0.0f, 0});
+           }}}},
         {"LedgesStairs",
          {{"Ledge", [] { return MakeLedge({}); }},
-          {"LedgeLong", [] { return MakeLedge({6.0f, 0.6f, 0.5f, true}); }},
+          {"LedgeLong",
+           [] {
+               return MakeLedge({6.0f, 0.6f, 0.5f, true});
+           }},
           {"Stairs", [] { return MakeStairs({}); }},
-          {"StairsWide", [] {
+          {"StairsWide",
+           [] {
                StairsParams p;
                p.width = 4.0f, p.steps = 4, p.handrail = HandrailSide::Both;
                return MakeStairs(p);
            }}}},
         {"WallsProps",
-         {{"WallShort", [] { return MakeWall({4.0f, 2.0f, 0.3f}); }},
-          {"WallLong", [] { return MakeWall({10.0f, 3.0f, 0.3f}); }},
+         {{"WallShort",
+           [] {
+               return MakeWall({4.0f, 2.0f, 0.3f});
+           }},
+          {"WallLong",
+           [] {
+               return MakeWall({10.0f, 3.0f, 0.3f});
+           }},
           {"Crate", [] { return MakeLooseBox({}); }, 8.0f},
           {"Cone", [] { return MakeCone({}); }, 2.0f}}},
     };
@@ -199,7 +250,8 @@ pl::GameObject* BuildParkBase(pl::World& world, int index, bool indoor) {
                 r->material = HallWallMaterial();
     }
     // Painted lines: a centre line outdoors, the hall's court lines indoors.
-    const pl::Color paint = indoor ? pl::Color{0.95f, 0.85f, 0.30f, 1.0f} : pl::Color{0.95f, 0.95f, 0.92f, 1.0f};
+    const pl::Color paint =
+        indoor ? pl::Color{0.95f, 0.85f, 0.30f, 1.0f} : pl::Color{0.95f, 0.95f, 0.92f, 1.0f};
     for (int i = 0; i < 2; ++i) {
         PieceObjectSetup line;
         line.name = "ParkLine" + std::to_string(i);
@@ -224,14 +276,42 @@ struct SurroundingsEntry {
 };
 
 const SurroundingsEntry kSurroundings[] = {
-    {"Meadow", {0.24f, 0.47f, 0.86f}, {0.80f, 0.88f, 0.96f}, {0.62f, 0.63f, 0.58f}, {1.0f, 0.95f, 0.86f},
-     {0.40f, 0.62f, 0.30f}, 18.0f, 3, false},
-    {"Desert", {0.30f, 0.52f, 0.86f}, {0.97f, 0.87f, 0.70f}, {0.80f, 0.68f, 0.50f}, {1.0f, 0.88f, 0.70f},
-     {0.88f, 0.72f, 0.48f}, 26.0f, 11, true},
-    {"Snow", {0.42f, 0.58f, 0.80f}, {0.90f, 0.93f, 0.97f}, {0.85f, 0.88f, 0.92f}, {0.86f, 0.92f, 1.0f},
-     {0.93f, 0.95f, 0.98f}, 34.0f, 5, true},
-    {"Dusk", {0.16f, 0.14f, 0.38f}, {0.98f, 0.56f, 0.36f}, {0.30f, 0.25f, 0.30f}, {1.0f, 0.64f, 0.46f},
-     {0.30f, 0.36f, 0.26f}, 14.0f, 8, true},
+    {"Meadow",
+     {0.24f, 0.47f, 0.86f},
+     {0.80f, 0.88f, 0.96f},
+     {0.62f, 0.63f, 0.58f},
+     {1.0f, 0.95f, 0.86f},
+     {0.40f, 0.62f, 0.30f},
+     18.0f,
+     3,
+     false},
+    {"Desert",
+     {0.30f, 0.52f, 0.86f},
+     {0.97f, 0.87f, 0.70f},
+     {0.80f, 0.68f, 0.50f},
+     {1.0f, 0.88f, 0.70f},
+     {0.88f, 0.72f, 0.48f},
+     26.0f,
+     11,
+     true},
+    {"Snow",
+     {0.42f, 0.58f, 0.80f},
+     {0.90f, 0.93f, 0.97f},
+     {0.85f, 0.88f, 0.92f},
+     {0.86f, 0.92f, 1.0f},
+     {0.93f, 0.95f, 0.98f},
+     34.0f,
+     5,
+     true},
+    {"Dusk",
+     {0.16f, 0.14f, 0.38f},
+     {0.98f, 0.56f, 0.36f},
+     {0.30f, 0.25f, 0.30f},
+     {1.0f, 0.64f, 0.46f},
+     {0.30f, 0.36f, 0.26f},
+     14.0f,
+     8,
+     true},
 };
 
 pl::GameObject* BuildTerrainTemplate(pl::World& world, const SurroundingsEntry& s) {
@@ -294,8 +374,9 @@ pl::GameObject* BuildStartMarker(pl::World& world) {
     pad.Box({0.0f, kFloor + 0.04f, 0.0f}, {1.1f, 0.04f, 1.1f});
     MeshBuilder arrow("StartArrow", pl::Color{1.0f, 0.62f, 0.16f, 1.0f});
     const float y = kFloor + 0.09f;
-    const std::vector<Vector3> outline = {{-0.3f, y, -0.8f}, {0.3f, y, -0.8f}, {0.3f, y, 0.1f}, {0.7f, y, 0.1f},
-                                          {0.0f, y, 0.9f},   {-0.7f, y, 0.1f}, {-0.3f, y, 0.1f}};
+    const std::vector<Vector3> outline = {{-0.3f, y, -0.8f}, {0.3f, y, -0.8f}, {0.3f, y, 0.1f},
+                                          {0.7f, y, 0.1f},   {0.0f, y, 0.9f},  {-0.7f, y, 0.1f},
+                                          {-0.3f, y, 0.1f}};
     arrow.Polygon(outline, Vector3::up());
     MeshBuilder post("StartPost", pl::Color{1.0f, 1.0f, 1.0f, 1.0f});
     post.Box({0.0f, kFloor + 1.0f, -0.6f}, {0.06f, 0.95f, 0.06f});
@@ -357,8 +438,9 @@ void BuildKit(pl::World& world, ParkKit& kit) {
         kit.parkSizePictures.push_back(PaintParkSizePicture(i, kParkBaseCount));
     }
     for (const SurroundingsEntry& s : kSurroundings)
-        kit.surroundings.push_back({s.name, BuildTerrainTemplate(world, s), SkyMaterial(s), s.light,
-                                    PaintSurroundingsPicture(s.name, s.skyTop, s.horizon, s.groundTint, s.light)});
+        kit.surroundings.push_back(
+            {s.name, BuildTerrainTemplate(world, s), SkyMaterial(s), s.light,
+             PaintSurroundingsPicture(s.name, s.skyTop, s.horizon, s.groundTint, s.light)});
 
     for (const CategoryEntry& cat : KitTable()) {
         ParkRampCategory category;

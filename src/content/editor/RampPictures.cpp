@@ -48,7 +48,8 @@ pl::Color MeanColor(const pl::Texture& texture) {
     return {ch(0), ch(1), ch(2), 1.0f};
 }
 
-pl::TexturePtr RenderRampPicture(const rampkit::PieceGeometry& piece, const RampPictureColors& colors, int size) {
+pl::TexturePtr RenderRampPicture(const rampkit::PieceGeometry& piece, const RampPictureColors& colors,
+                                 int size) {
     const Basis view = ViewBasis();
     const Vector3 sun = Vector3{-0.35f, 0.85f, -0.40f}.normalized();
 
@@ -79,9 +80,8 @@ pl::TexturePtr RenderRampPicture(const rampkit::PieceGeometry& piece, const Ramp
 
     const int big = size * kSupersample;
     const float margin = 0.08f * static_cast<float>(big);
-    const float scale =
-        std::min((static_cast<float>(big) - 2.0f * margin) / (maxX - minX),
-                 (static_cast<float>(big) - 2.0f * margin) / (maxY - minY));
+    const float scale = std::min((static_cast<float>(big) - 2.0f * margin) / (maxX - minX),
+                                 (static_cast<float>(big) - 2.0f * margin) / (maxY - minY));
     const float cx = 0.5f * (minX + maxX), cy = 0.5f * (minY + maxY);
     const auto project = [&](const Vector3& v) {
         return Screen{0.5f * static_cast<float>(big) + (Vector3::Dot(v, view.right) - cx) * scale,
@@ -148,7 +148,8 @@ pl::TexturePtr RenderRampPicture(const rampkit::PieceGeometry& piece, const Ramp
                 texture->SetPixel(x, y, pl::Color::clear());
                 continue;
             }
-            texture->SetPixel(x, y, {std::min(1.0f, r / a), std::min(1.0f, g / a), std::min(1.0f, b / a), a / n});
+            texture->SetPixel(x, y,
+                              {std::min(1.0f, r / a), std::min(1.0f, g / a), std::min(1.0f, b / a), a / n});
         }
     return texture;
 }

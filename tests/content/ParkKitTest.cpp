@@ -121,7 +121,7 @@ TEST(ParkKit, BasesSurroundingsAndTheStartMarker) {
             }
             ASSERT_NE(floor, nullptr);
             const pl::Bounds b = floor->GetComponent<pl::MeshRenderer>()->worldBounds();
-            EXPECT_NEAR(b.max.y, 0.05f, 0.01f) << "the floor's top";
+            EXPECT_NEAR(b.max.y, 0.1f, 0.005f) << "the floor's top, where ramps stand";
             // The camera stays over the floor within its pan limits.
             EXPECT_LT(300.0f + kit.limitsX[i], b.max.x);
             EXPECT_GT(300.0f - kit.limitsX[i], b.min.x);

@@ -255,5 +255,31 @@ TEST(ParkEditorStorage, AParkWithoutAStartPointIsEditedWithTheMarkerAtTheDefault
     EXPECT_TRUE(marker->CompareTag("Respawn"));
 }
 
+TEST(ParkEditorStorage, ADamagedRecordBuildsWhatItCanAndNothingCrashes) {
+    EditorWorld game;
+    ParkRecord r;
+    r.Park = 7;  // no such base
+    r.Sur = 40;  // no such surroundings
+    r.RampMat = 5;
+    r.Kinds = {999, -1, 2};
+    r.Positions = {{300, 0.1f, 300}, {301, 0.1f, 301}, {302, 0.1f, 302}};
+    r.EulerAngles = {{270, 0, 0}, {270, 0, 0}, {270, 90, 0}};
+    WriteParkRecord(*game.prefs, 0, r);
+    CreateCostumMapScript& e = game.Open();
+    const pl::TexturePtr before = e.Ramp1Mat->mainTexture();
+    e.PickedLoad = 0;
+    e.EditPark();
+    game.RunFrames(2);
+    EXPECT_EQ(e.InstPark, nullptr);
+    EXPECT_EQ(e.InstTerrain, nullptr);
+    EXPECT_EQ(e.Ramp1Mat->mainTexture(), before) << "an unknown texture set changes nothing";
+    const auto ramps = game.world.FindGameObjectsWithTag(kRampsTag);
+    ASSERT_EQ(ramps.size(), 1u);
+    EXPECT_EQ(ramps[0]->name, e.Ramps[2]->name + "(Clone)");
+    // Saving it again writes a sound record of what is there.
+    e.SavePark();
+    EXPECT_EQ(ReadParkRecord(*game.prefs, 0).Kinds, (std::vector<int>{2}));
+}
+
 }  // namespace
 }  // namespace editortest

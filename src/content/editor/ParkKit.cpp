@@ -196,6 +196,7 @@ pl::GameObject* BuildRampTemplate(pl::World& world, const RampEntry& entry, cons
 // ---------------------------------------------------------------------------
 
 constexpr float kBaseSizes[kParkBaseCount] = {60.0f, 90.0f, 120.0f};
+constexpr float kFloorRaise = 0.05f;
 
 // A hall's floor: the park's concrete, sealed dark slate, so the light
 // ramps stand out on it and the court lines read.
@@ -259,6 +260,9 @@ pl::GameObject* BuildParkBase(pl::World& world, int index, bool indoor) {
         line.asTemplate = true;
         BuildMarking(world, 0.25f, size * 0.9f, paint, line, &model->transform());
     }
+    // The base is placed at 0.05 and ramps at 0.1: a floor 0.05 thick above
+    // the base's origin puts its top where the ramps stand, with no step.
+    model->transform().SetPosition({0.0f, kFloorRaise, 0.0f});
     StandUp(*root);
     return root;
 }
@@ -367,9 +371,9 @@ pl::GameObject* BuildStartMarker(pl::World& world) {
     root->tag = "Respawn";
     root->layer = kParkEditorObjectLayer;
     // A bright arrow on a pad, pointing the way the rider will set off, and a
-    // flag on a post to find it from afar. The rider starts 1 above the
-    // floor, so the marker reaches down to it.
-    constexpr float kFloor = -0.95f;
+    // flag on a post to find it from afar. The rider starts at 1, 0.9 above
+    // the floor's top, so the marker reaches down to it.
+    constexpr float kFloor = -0.9f;
     MeshBuilder pad("StartPad", pl::Color{0.10f, 0.12f, 0.16f, 1.0f});
     pad.Box({0.0f, kFloor + 0.04f, 0.0f}, {1.1f, 0.04f, 1.1f});
     MeshBuilder arrow("StartArrow", pl::Color{1.0f, 0.62f, 0.16f, 1.0f});

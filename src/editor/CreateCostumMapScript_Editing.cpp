@@ -256,6 +256,11 @@ pl::Sequence CreateCostumMapScript::Playable() {
     rightplace = false;
     // At once: the run manager looks up "SpawnPos" right after starting this.
     LoadParkForPlay(LoadForPlay);
+    // The run manager owns this sequence: should "CustomMap" be gone before
+    // it resumes, only the handle is touched, never this behaviour.
+    pl::Ref<pl::GameObject> self = &gameObject();
+    pl::World& w = world();
     co_await pl::NextFrame{};
-    world().Destroy(&gameObject());
+    if (self)
+        w.Destroy(self.get());
 }

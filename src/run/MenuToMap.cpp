@@ -61,8 +61,7 @@ pl::Sequence MenuToMap::StartSteps() {
         }
     } else if (pl::GameObject* custom = world().Find(kCustomMapName)) {
         // The park editor's copy carried here builds the park at once, before
-        // "SpawnPos" is looked up below; the sequence is ours, so it ends
-        // with the run manager if the scene goes first.
+        // "SpawnPos" is looked up below, and removes itself a frame later.
         if (auto* park = custom->GetComponent<CreateCostumMapScript>())
             StartSequence(park->Playable());
     }

@@ -137,5 +137,22 @@ TEST_F(ParkEditorPlay, AParkWithoutAStartPointStartsTheRiderAtTheDefaultPlace) {
     EXPECT_EQ(game.world.Find("ParkMedium(Clone)") != nullptr, true);
 }
 
+TEST_F(ParkEditorPlay, TheBuilderGoneBeforeItsSecondStepIsNoHarm) {
+    game.StoreParks(1);
+    CreateCostumMapScript& e = game.Open();
+    pl::GameObject* carrier = game.world.CreateGameObject(kCustomMapObjectName);
+    auto* builder = carrier->AddComponent<CreateCostumMapScript>();
+    builder->rightplace = false;
+    builder->Parks = e.Parks;
+    builder->Terrains = e.Terrains;
+    builder->Ramps = e.Ramps;
+    MenuToMap& run = game.BareManager(2);
+    run.StartSequence(builder->Playable());
+    EXPECT_NE(game.world.Find("ParkSmall(Clone)"), nullptr) << "built at once";
+    game.world.DestroyImmediate(carrier);
+    game.RunFrames(3);
+    EXPECT_EQ(run.runningSequences(), 0);
+}
+
 }  // namespace
 }  // namespace editortest

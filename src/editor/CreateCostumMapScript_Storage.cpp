@@ -204,11 +204,15 @@ void CreateCostumMapScript::MakeEditable(pl::GameObject& ramp) {
     ramp.layer = kParkEditorObjectLayer;
     for (pl::MeshCollider* mc : ramp.GetComponentsInChildren<pl::MeshCollider>(true))
         world().Destroy(mc);
-    // The copings' and rails' own triggers serve the rider; while editing
-    // only the ramp's box counts.
+    // The copings' and rails' own triggers and scripts serve the rider; while
+    // editing only the ramp's box counts, and no coping spawns its
+    // transition volume (the ridden copy is made afresh from the template).
     for (pl::Collider* c : ramp.GetComponentsInChildren<pl::Collider>(true))
         if (&c->gameObject() != &ramp)
             c->SetEnabled(false);
+    for (pl::Behaviour* b : ramp.GetComponentsInChildren<pl::Behaviour>(true))
+        if (&b->gameObject() != &ramp)
+            b->enabled = false;
 
     pl::Bounds b = LocalBounds(ramp);
     const pl::Vector3 inset{kBoxInset, kBoxInset, kBoxInset};

@@ -202,7 +202,7 @@ TEST(ParkEditorStorage, SaveThenLoadForEditRebuildsTheSameRamps) {
     e.ChangeRampMat(2);
     const pl::Vector3 at[2] = {{290.0f, 0.1f, 296.0f}, {312.0f, 0.1f, 305.0f}};
     for (int i = 0; i < 2; ++i) {
-        e.DeleteAndSpawnRamp(2 + i * 5);
+        e.DeleteAndSpawnRamp(2 + i * 7);  // a kicker and a quarter pipe with its coping
         e.InstRamp->transform().SetPosition(at[i]);
         for (int k = 0; k <= i; ++k)
             e.RotRamp();
@@ -231,6 +231,8 @@ TEST(ParkEditorStorage, SaveThenLoadForEditRebuildsTheSameRamps) {
                   0.01f);
         EXPECT_EQ(ramps[i]->layer, kParkEditorObjectLayer);
         EXPECT_TRUE(ramps[i]->GetComponentsInChildren<pl::MeshCollider>().empty());
+        for (pl::Behaviour* b : ramps[i]->GetComponentsInChildren<pl::Behaviour>(true))
+            EXPECT_FALSE(b->enabled) << "the rider's trigger scripts rest while editing";
         ASSERT_NE(ramps[i]->GetComponent<pl::Rigidbody>(), nullptr);
         EXPECT_TRUE(ramps[i]->GetComponent<pl::Rigidbody>()->isKinematic());
     }

@@ -1,6 +1,7 @@
 #include "content/SceneTable.h"
 
 #include "content/RiderLauncher.h"
+#include "content/editor/ParkEditorScene.h"
 #include "content/maps/GameMaps.h"
 #include "content/maps/TestPark.h"
 
@@ -24,6 +25,8 @@ void RegisterScenes(pl::World& world) {
     world.RegisterScene(kCustomParkScene,
                         WithRiderAtSpawn([](pl::World& w) { BuildGameMapScene(w, kCustomParkScene); }));
     world.RegisterScene(kTestParkScene, WithRiderAtSpawn(BuildTestParkScene));
+    // The park editor on a camera, until the main menu carries it.
+    world.RegisterScene(kParkEditorScene, BuildParkEditorScene);
 }
 
 }  // namespace parkline

@@ -3,6 +3,7 @@
 #include "run/MenuToMap.h"
 
 #include "camera/SmoothFollow.h"
+#include "editor/CreateCostumMapScript.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -58,9 +59,11 @@ pl::Sequence MenuToMap::StartSteps() {
             if (Ramp2Mat && b < RampNormalMaps.size() && RampNormalMaps[b])
                 Ramp2Mat->SetTexture("_BumpMap", RampNormalMaps[b]);
         }
-    } else if (world().Find(kCustomMapName)) {
-        // The park editor builds the park; until it exists the scene is ridden as it is.
-        Pending("CustomMap.Playable");
+    } else if (pl::GameObject* custom = world().Find(kCustomMapName)) {
+        // The park editor's copy carried here builds the park at once, before
+        // "SpawnPos" is looked up below, and removes itself a frame later.
+        if (auto* park = custom->GetComponent<CreateCostumMapScript>())
+            StartSequence(park->Playable());
     }
 
     LoadProgress();

@@ -81,7 +81,7 @@ PieceGeometry MakeLedge(const LedgeParams& in) {
     const float h = Sane(in.height, 0.1f, 1.5f, 0.45f);
     MeshBuilder surface("Ledge surface", kSurfaceColor);
     MeshBuilder frame("Ledge frame", kFrameColor);
-    MeshBuilder metal("Ledge metal", kMetalColor);
+    MeshBuilder metal("Ledge metal", kEdgeIronColor);
     AxisBox({-w * 0.5f, 0.0f, -l * 0.5f}, {w * 0.5f, h, l * 0.5f}, frame, frame, surface, frame, frame,
             frame);
 

@@ -79,7 +79,7 @@ PieceGeometry MakeCornerQuarterPipe(const CornerQuarterPipeParams& params) {
     const float h = s.height;
     MeshBuilder surface("CornerQuarterPipe surface", kSurfaceColor);
     MeshBuilder frame("CornerQuarterPipe frame", kFrameColor);
-    MeshBuilder metal("CornerQuarterPipe metal", kMetalColor);
+    MeshBuilder metal("CornerQuarterPipe metal", kCopingColor);
 
     const std::vector<ProfilePoint> profile = TransitionProfile(s.radius, s.height, s.segments);
     const int n = s.sweep;

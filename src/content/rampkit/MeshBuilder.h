@@ -32,6 +32,7 @@ public:
     MeshBuilder(std::string name, pl::Color color);
 
     void SetColor(pl::Color c) { m_color = c; }
+    pl::Color color() const { return m_color; }
     uint32_t Vertex(pl::Vector3 p, pl::Vector3 normal, pl::Vector2 uv);
     // A triangle facing `outward`; dropped when it has no area.
     void Triangle(uint32_t a, uint32_t b, uint32_t c, pl::Vector3 outward);

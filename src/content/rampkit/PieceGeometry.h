@@ -32,6 +32,15 @@ inline constexpr float kMetresPerRepeat = 2.0f;
 inline constexpr pl::Color kSurfaceColor{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr pl::Color kFrameColor{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr pl::Color kMetalColor{0.74f, 0.77f, 0.81f, 1.0f};
+// What makes a grind line read at riding speed against pale concrete: rail
+// bars painted a bright safety yellow on dark posts and feet, and dark steel
+// on a ledge's edges, a line against the ledge's paint and the sky; copings
+// in a darker steel than bare metal, so the lip shows against the sky above
+// and the pale ramp below.
+inline constexpr pl::Color kRailPaint{0.98f, 0.72f, 0.12f, 1.0f};
+inline constexpr pl::Color kPostColor{0.16f, 0.17f, 0.20f, 1.0f};
+inline constexpr pl::Color kEdgeIronColor{0.30f, 0.32f, 0.36f, 1.0f};
+inline constexpr pl::Color kCopingColor{0.40f, 0.43f, 0.48f, 1.0f};
 
 // The edge a coping trigger sits on: the lip where a ramp face meets its
 // deck. A coping object placed at `center` with `Rotation()` has its right

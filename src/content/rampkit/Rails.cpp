@@ -11,8 +11,8 @@ using pl::Vector3;
 
 namespace {
 constexpr int kRoundRailSides = 12;
-constexpr float kPostHalf = 0.025f;
-constexpr float kFootHalf = 0.08f;
+constexpr float kPostHalf = 0.035f;
+constexpr float kFootHalf = 0.09f;
 constexpr float kFootThickness = 0.012f;
 constexpr float kPostEndInset = 0.3f;  // posts stand this far in from the bar's ends
 constexpr float kPostSpacing = 2.0f;
@@ -23,6 +23,8 @@ float DefaultRailHalfWidth(RailShape shape) {
 }
 
 void AddRailBar(MeshBuilder& metal, const RailLine& line) {
+    const pl::Color was = metal.color();
+    metal.SetColor(kRailPaint);
     const Vector3 a = line.AxisStart(), b = line.AxisEnd();
     if (line.shape == RailShape::Square) {
         metal.Box((a + b) * 0.5f, {line.halfWidth, line.halfWidth, line.length * 0.5f}, line.right, line.up,
@@ -30,14 +32,18 @@ void AddRailBar(MeshBuilder& metal, const RailLine& line) {
     } else {
         metal.Tube({a, b}, line.halfWidth, kRoundRailSides);
     }
+    metal.SetColor(was);
 }
 
 void AddRailPost(MeshBuilder& metal, Vector3 top, float groundY) {
     const float h = top.y - groundY;
     if (h <= 0.0f)
         return;
+    const pl::Color was = metal.color();
+    metal.SetColor(kPostColor);
     metal.Box({top.x, groundY + h * 0.5f, top.z}, {kPostHalf, h * 0.5f, kPostHalf});
     metal.Box({top.x, groundY + kFootThickness * 0.5f, top.z}, {kFootHalf, kFootThickness * 0.5f, kFootHalf});
+    metal.SetColor(was);
 }
 
 PieceGeometry MakeRail(const RailParams& in) {

@@ -22,7 +22,7 @@ struct QuarterShape {
 PieceGeometry BuildQuarter(const QuarterShape& s, const char* name) {
     MeshBuilder surface(std::string(name) + " surface", kSurfaceColor);
     MeshBuilder frame(std::string(name) + " frame", kFrameColor);
-    MeshBuilder metal(std::string(name) + " metal", kMetalColor);
+    MeshBuilder metal(std::string(name) + " metal", kCopingColor);
 
     std::vector<ProfilePoint> face = TransitionProfile(s.radius, s.height, s.segments);
     const float zTop = face.back().z;
@@ -157,7 +157,7 @@ PieceGeometry MakeSpine(const SpineParams& in) {
 
     MeshBuilder surface("Spine surface", kSurfaceColor);
     MeshBuilder frame("Spine frame", kFrameColor);
-    MeshBuilder metal("Spine metal", kMetalColor);
+    MeshBuilder metal("Spine metal", kCopingColor);
     std::vector<ProfilePoint> face = TransitionProfile(radius, height, in.segments);
     const float zTop = face.back().z;
     std::vector<ProfileRun> runs;

@@ -20,6 +20,7 @@ GameSession::GameSession(const AppOptions& options)
     // Sound sources keep time without a device, so headless runs play the
     // same; only a window run opens the sound card (OpenAudio).
     m_world->SetService<pl::AudioSystem>(&m_audio);
+    m_world->SetService<pl::Application>(&m_application);
     m_gui = std::make_unique<pl::Gui>(*m_world);
     m_gui->SetBackend(&m_guiRecorder);
     m_world->SetService<pl::Gui>(m_gui.get());

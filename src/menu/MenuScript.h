@@ -150,6 +150,10 @@ public:
     std::vector<pl::TexturePtr> RightMenuTextures = std::vector<pl::TexturePtr>(kRightMenuButtons + 1);
     pl::TexturePtr TrickListText;
     pl::TexturePtr GrindListText;
+    // Drawn as text in the list's place while its picture is not made yet:
+    // one line a trick ("Name  keys  points").
+    std::vector<std::string> TrickListLines;
+    std::vector<std::string> GrindListLines;
     pl::TexturePtr greytext;  // also the dimming layer
     pl::TexturePtr yellowtext;
     pl::TexturePtr bluetext;
@@ -221,6 +225,7 @@ private:
     void DrawHelpOverlay(pl::Gui& gui);
     void DrawSettingsOverlay(pl::Gui& gui);
     void DrawTrickList(pl::Gui& gui);
+    void DrawListLines(pl::Gui& gui, const pl::Rect& area, const std::vector<std::string>& lines);
     void AskRating(pl::Gui& gui);
     void DrawQuitScreen(pl::Gui& gui);
     void DrawLoadingScreen(pl::Gui& gui);

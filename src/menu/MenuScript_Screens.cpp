@@ -1,6 +1,8 @@
 // The main screen and the layers over it: the help and settings overlays,
 // the trick list, the game mode explanation, the rating prompt, the quit
 // screen and the loading screen.
+#include <algorithm>
+
 #include "menu/MenuRules.h"
 #include "menu/MenuScript.h"
 #include "platform/Application.h"
@@ -218,11 +220,38 @@ void MenuScript::DrawTrickList(pl::Gui& gui) {
     float p = 0.8f * h;
     if (2.0f * p > w)
         p = 0.48f * w;
-    gui.DrawTexture({0.5f * w - p, 0.45f * h - 0.5f * p, 2.0f * p, p}, ShowGrindList ? GrindListText : TrickListText);
+    const pl::Rect area{0.5f * w - p, 0.45f * h - 0.5f * p, 2.0f * p, p};
+    const pl::TexturePtr& picture = ShowGrindList ? GrindListText : TrickListText;
+    if (picture)
+        gui.DrawTexture(area, picture);
+    else
+        DrawListLines(gui, area, ShowGrindList ? GrindListLines : TrickListLines);
     if (gui.Button({0.3f * w, 0.89f * h, 0.2f * w, 0.1f * h}, ShowGrindList ? "Trick List" : "Grind List"))
         ShowGrindList = !ShowGrindList;
     if (gui.Button({0.5f * w, 0.89f * h, 0.2f * w, 0.1f * h}, "Back"))
         ShowTrickList = ShowGrindList = false;
+}
+
+void MenuScript::DrawListLines(pl::Gui& gui, const pl::Rect& area, const std::vector<std::string>& lines) {
+    gui.Box(area, "");
+    if (lines.empty())
+        return;
+    // Two columns, as many rows as the longer one needs.
+    const int rows = (static_cast<int>(lines.size()) + 1) / 2;
+    const float rowHeight = (area.height - 0.06f * area.height) / static_cast<float>(std::max(rows, 1));
+    pl::GuiSkin& skin = gui.skin();
+    const int was = skin.label.fontSize;
+    const pl::TextAnchor wasAlign = skin.label.alignment;
+    skin.label.fontSize = std::max(8, static_cast<int>(rowHeight * 0.62f));
+    skin.label.alignment = pl::TextAnchor::MiddleLeft;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
+        gui.Label({area.x + 0.03f * area.width + static_cast<float>(col) * 0.5f * area.width,
+                   area.y + 0.03f * area.height + static_cast<float>(row) * rowHeight, 0.46f * area.width, rowHeight},
+                  lines[i]);
+    }
+    skin.label.fontSize = was;
+    skin.label.alignment = wasAlign;
 }
 
 void MenuScript::AskRating(pl::Gui& gui) {

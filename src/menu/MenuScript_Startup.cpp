@@ -25,6 +25,17 @@ std::filesystem::path BackupFolder(const pl::PrefsStore* prefs) {
     return prefs->path().parent_path();
 }
 
+// The object of that name anywhere below `root` (items sit a level or two down).
+pl::Transform* FindBelow(pl::Transform& root, const std::string& name) {
+    for (pl::Transform* child : root.children()) {
+        if (child->gameObject().name == name)
+            return child;
+        if (pl::Transform* t = FindBelow(*child, name))
+            return t;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 pl::Sequence MenuScript::StartSteps() {
@@ -178,7 +189,7 @@ void MenuScript::EnableDisable() {
     auto setActive = [&](const std::string& name, bool on) {
         if (name.empty())
             return;
-        if (pl::Transform* t = Model->transform().Find(name))
+        if (pl::Transform* t = FindBelow(Model->transform(), name))
             t->gameObject().SetActive(on);
     };
     for (const auto& g : Items.groups)

@@ -201,6 +201,7 @@ public:
 
     // ---- launch and system (MenuScript_Launch.cpp) ----
     virtual void LoadMap(int val);
+    pl::Sequence LoadAfterLoadingScreen(int scene);
     virtual void SpawnMenuToMap();
     virtual void QuitGame();
     virtual void ShowHowToVideo();

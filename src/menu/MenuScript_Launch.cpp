@@ -25,7 +25,15 @@ void MenuScript::LoadMap(int val) {
     SpawnMenuToMap();
     ShowLoad = true;
     world().events().Add("mapLaunched", {{"scene", val}, {"mode", CurrentGameMode}});
-    world().LoadScene(val);
+    StartSequence(LoadAfterLoadingScreen(val));
+}
+
+// A scene is built in one go at the end of the frame that loads it, so the
+// load waits for one frame with the loading screen on it: that picture is
+// what the player sees while the map is built.
+pl::Sequence MenuScript::LoadAfterLoadingScreen(int scene) {
+    co_await pl::NextFrame{};
+    world().LoadScene(scene);
 }
 
 void MenuScript::SpawnMenuToMap() {

@@ -242,8 +242,10 @@ void MenuScript::DrawListLines(pl::Gui& gui, const pl::Rect& area, const std::ve
     pl::GuiSkin& skin = gui.skin();
     const int was = skin.label.fontSize;
     const pl::TextAnchor wasAlign = skin.label.alignment;
-    skin.label.fontSize = std::max(8, static_cast<int>(rowHeight * 0.62f));
+    const bool wasWrap = skin.label.wordWrap;
+    skin.label.fontSize = std::max(8, std::min(static_cast<int>(rowHeight * 0.55f), static_cast<int>(area.width / 34.0f)));
     skin.label.alignment = pl::TextAnchor::MiddleLeft;
+    skin.label.wordWrap = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
         gui.Label({area.x + 0.03f * area.width + static_cast<float>(col) * 0.5f * area.width,
@@ -252,6 +254,7 @@ void MenuScript::DrawListLines(pl::Gui& gui, const pl::Rect& area, const std::ve
     }
     skin.label.fontSize = was;
     skin.label.alignment = wasAlign;
+    skin.label.wordWrap = wasWrap;
 }
 
 void MenuScript::AskRating(pl::Gui& gui) {
@@ -295,7 +298,9 @@ void MenuScript::DrawQuitScreen(pl::Gui& gui) {
 
 void MenuScript::DrawLoadingScreen(pl::Gui& gui) {
     const float w = gui.screenWidth(), h = gui.screenHeight();
-    gui.Box({-0.1f * w, -0.1f * h, 1.2f * w, 1.2f * h}, "");
+    // The skin may carry a solid "Backdrop" box for screens that hide the scene.
+    const pl::GuiStyle* backdrop = gui.skin().FindStyle("Backdrop");
+    gui.Box({-0.1f * w, -0.1f * h, 1.2f * w, 1.2f * h}, "", backdrop ? *backdrop : gui.skin().box);
     gui.Label({0.35f * w, 0.4f * h, 0.3f * w, 0.2f * h}, "Loading... Get ready!");
     const std::string tip =
         RandomTip >= 0 && RandomTip < static_cast<int>(AllTips.size()) ? AllTips[static_cast<size_t>(RandomTip)] : "";

@@ -281,6 +281,11 @@ pl::GuiSkinPtr MakeMenuSkin() {
     skin->button.active.backgroundColor = accent;
     skin->button.cornerRadius = 10.0f;
     skin->label.wordWrap = true;
+    pl::GuiStyle backdrop = skin->box;
+    backdrop.name = "Backdrop";
+    backdrop.normal.backgroundColor = {0.05f, 0.07f, 0.11f, 1.0f};
+    backdrop.cornerRadius = 0.0f;
+    skin->customStyles.push_back(backdrop);
     return skin;
 }
 

@@ -32,8 +32,8 @@ GameSession::GameSession(const AppOptions& options)
     m_engine = std::make_unique<pl::Engine>(*m_world);
     m_engine->SetFixedStepSystem(&m_physics);
     RegisterScenes(*m_world);
-    // Until the main menu launches runs, the command line does: a map scene
-    // gets its run manager before it loads, as "Play Map" would give it one.
+    // A map started from the command line (for testing) gets its run manager
+    // before it loads, as the menu's "Play Map" would give it one.
     if (options.scene != 0 && !options.demo && m_world->IsLoadableScene(options.scene))
         LaunchRunManager(*m_world, m_launch);
 }

@@ -241,7 +241,7 @@ MenuPictures Build() {
     p.mapComingSoon = MapPanelPicture(*ComingSoonCover());
     p.mapPlaceholder = MapPanelPicture(*PlaceholderMap());
     p.grey = Solid("MenuGrey", {0.42f, 0.44f, 0.50f, 0.72f});
-    p.yellow = Solid("MenuYellow", {1.0f, 0.80f, 0.12f, 1.0f});
+    p.yellow = Solid("MenuYellow", {0.94f, 0.62f, 0.08f, 1.0f});
     p.blue = Solid("MenuBlue", {0.22f, 0.62f, 1.0f, 1.0f});
     p.black = Solid("MenuBlack", {0.02f, 0.02f, 0.04f, 0.9f});
     p.fiveStars = FiveStarsPicture();

@@ -253,6 +253,26 @@ TEST(MenuScreens, PlayMapShowsTheLoadingScreenWithATipWhileTheMapLoads) {
     EXPECT_EQ(game.prefs->GetInt(PrefKeys::LastPlayedMap), 0);
 }
 
+TEST(MenuScreens, DraggingOnTheRightHalfTurnsTheDisplayModel) {
+    MenuWorld game;
+    MenuScript& menu = game.StartMenu();
+    ASSERT_TRUE(menu.Model);
+    const float w = game.gui->screenWidth(), h = game.gui->screenHeight();
+    const float yaw0 = menu.Model->transform().eulerAngles().y;
+    // 10 steps of 12 pixels to the right: -30 x 12 x 1/60 = -6 degrees each after the first.
+    game.recorder.Drag({0.6f * w, 0.5f * h}, {0.6f * w + 120.0f, 0.5f * h}, 10);
+    game.RunFrames(14);
+    const float turned = pl::Mathf::DeltaAngle(yaw0, menu.Model->transform().eulerAngles().y);
+    EXPECT_NEAR(turned, -60.0f, 6.5f);
+    EXPECT_LT(turned, -50.0f);
+
+    // The same drag on the left half turns nothing.
+    const float yaw1 = menu.Model->transform().eulerAngles().y;
+    game.recorder.Drag({0.2f * w, 0.5f * h}, {0.2f * w + 120.0f, 0.5f * h}, 10);
+    game.RunFrames(14);
+    EXPECT_NEAR(pl::Mathf::DeltaAngle(yaw1, menu.Model->transform().eulerAngles().y), 0.0f, 1e-3f);
+}
+
 TEST(MenuScreens, CustomMapsWaitsForTheParkEditor) {
     MenuWorld game;
     MenuScript& menu = game.StartMenu();

@@ -61,10 +61,13 @@ void MenuScript::DrawLayers(pl::Gui& gui) {
         OptionsOverMenu(gui);
     if (Showing == kMainScreen)
         DrawMainScreen(gui);
+    // The main screen ends with the GUI enabled for its rating prompt; what
+    // follows stays inactive under the quit screen.
+    gui.enabled = !ShowQuit;
     if (ShowOverlayMenu == 1)
         DrawHelpOverlay(gui);
-    else if (ShowOverlayMenu == 2)
-        DrawSettingsOverlay(gui);
+    else if (ShowOverlayMenu == 2 && DrawSettingsOverlay(gui))
+        return;
     if (ShowTrickList) {
         DrawTrickList(gui);
         return;

@@ -224,7 +224,8 @@ private:
     void DrawGameModeExplanation(pl::Gui& gui);
     void DrawXpBar(pl::Gui& gui);
     void DrawHelpOverlay(pl::Gui& gui);
-    void DrawSettingsOverlay(pl::Gui& gui);
+    // True when a button ended this GUI pass.
+    bool DrawSettingsOverlay(pl::Gui& gui);
     void DrawTrickList(pl::Gui& gui);
     void DrawListLines(pl::Gui& gui, const pl::Rect& area, const std::vector<std::string>& lines);
     void AskRating(pl::Gui& gui);

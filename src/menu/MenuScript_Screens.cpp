@@ -40,8 +40,7 @@ void MenuScript::DrawMainScreen(pl::Gui& gui) {
     if (screenChanged)
         return;
     const float w = gui.screenWidth(), h = gui.screenHeight();
-    const bool active = !covered;
-    const bool base = active;
+    const bool base = !covered;
     gui.enabled = base;
     if (ShowGameModeExpl) {
         DrawGameModeExplanation(gui);
@@ -188,7 +187,7 @@ void MenuScript::DrawHelpOverlay(pl::Gui& gui) {
     }
 }
 
-void MenuScript::DrawSettingsOverlay(pl::Gui& gui) {
+bool MenuScript::DrawSettingsOverlay(pl::Gui& gui) {
     const float w = gui.screenWidth(), h = gui.screenHeight();
     gui.DrawTexture({0.0f, 0.0f, w, h}, greytext);
     gui.Box({0.35f * w, 0.3f * h, 0.3f * w, 0.4f * h}, "");
@@ -201,7 +200,7 @@ void MenuScript::DrawSettingsOverlay(pl::Gui& gui) {
         Showing = kOptionsScreen;
         if (pl::PrefsStore* prefs = Prefs())
             ToFlyOut = prefs->GetInt(PrefKeys::ToFlyOut);
-        return;
+        return true;
     }
     if (gui.Button({0.36f * w, 0.5f * h, 0.28f * w, 0.08f * h}, "Graphics Options")) {
         ShowOverlayMenu = 0;
@@ -212,6 +211,7 @@ void MenuScript::DrawSettingsOverlay(pl::Gui& gui) {
         ShowOverlayMenu = 0;
         OpenLink("privacy", PrivacyLink);
     }
+    return false;
 }
 
 void MenuScript::DrawTrickList(pl::Gui& gui) {

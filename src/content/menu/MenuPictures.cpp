@@ -27,16 +27,23 @@ pl::TexturePtr Paint(const char* name, int width, int height, const std::vector<
         for (int px = 0; px < width; ++px) {
             pl::Color out = pl::Color::clear();
             for (const Layer& layer : layers) {
-                int hits = 0;
-                for (int sy = 0; sy < kSamples; ++sy)
-                    for (int sx = 0; sx < kSamples; ++sx) {
-                        const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / width;
-                        const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / height;
-                        hits += layer.inside(x, y);
-                    }
-                if (hits == 0)
+                const auto at = [&](float sx, float sy) {
+                    return layer.inside((static_cast<float>(px) + sx) / width, (static_cast<float>(py) + sy) / height);
+                };
+                // Four samples first; only a pixel they do not agree on (an
+                // edge) is sampled in full.
+                const int quick = at(0.25f, 0.25f) + at(0.75f, 0.25f) + at(0.25f, 0.75f) + at(0.75f, 0.75f);
+                float coverage = static_cast<float>(quick) / 4.0f;
+                if (quick != 0 && quick != 4) {
+                    int hits = 0;
+                    for (int sy = 0; sy < kSamples; ++sy)
+                        for (int sx = 0; sx < kSamples; ++sx)
+                            hits += at((static_cast<float>(sx) + 0.5f) / kSamples, (static_cast<float>(sy) + 0.5f) / kSamples);
+                    coverage = static_cast<float>(hits) / (kSamples * kSamples);
+                }
+                if (coverage <= 0.0f)
                     continue;
-                const float a = layer.color.a * static_cast<float>(hits) / (kSamples * kSamples);
+                const float a = layer.color.a * coverage;
                 // "over" compositing onto what lies below
                 const float outA = a + out.a * (1.0f - a);
                 if (outA <= 0.0f)

@@ -291,6 +291,7 @@ void MenuScript::DrawQuitScreen(pl::Gui& gui) {
             prefs->SetInt(PrefKeys::LastPlayedMode, 0);
         }
         world().events().Add("menuQuit");
+        pl::Log::Info("Exit Game: the program ends after this frame");
         if (auto* app = world().service<pl::Application>())
             app->Quit();
     }

@@ -5,6 +5,8 @@
 // itself: parkline --headless --scene 0 --input tests/menu/fixtures/whole-path.input
 #include <gtest/gtest.h>
 
+#include "content/RiderLauncher.h"
+#include "content/maps/TestPark.h"
 #include "menu/MenuWorld.h"
 #include "platform/InputScript.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 TEST(MenuWholePath, ANewPlayerPlaysATimedRunComesHomeSpendsAPointAndQuits) {
     menutest::MenuWorld game;
+    // The script rides the test park's runway: it is map 1 here whatever maps the build has.
+    game.world.RegisterScene(1, parkline::WithRiderAtSpawn(parkline::BuildTestParkScene));
     pl::InputScript script;
     const auto parsed =
         pl::InputScript::Load(std::filesystem::path(PARKLINE_SOURCE_DIR) / "tests/menu/fixtures/whole-path.input", script);

@@ -32,6 +32,7 @@ GameSession::GameSession(const AppOptions& options)
     // Sound sources keep time without a device, so headless runs play the
     // same; only a window run opens the sound card (OpenAudio).
     m_world->SetService<pl::AudioSystem>(&m_audio);
+    m_world->SetService<pl::Application>(&m_application);
     m_gui = std::make_unique<pl::Gui>(*m_world);
     m_gui->SetBackend(&m_guiRecorder);
     m_world->SetService<pl::Gui>(m_gui.get());
@@ -45,8 +46,8 @@ GameSession::GameSession(const AppOptions& options)
     m_engine->SetFixedStepSystem(&m_physics);
     pl::ScopedPhase phase("scene table and run manager");
     RegisterScenes(*m_world);
-    // Until the main menu launches runs, the command line does: a map scene
-    // gets its run manager before it loads, as "Play Map" would give it one.
+    // A map started from the command line (for testing) gets its run manager
+    // before it loads, as the menu's "Play Map" would give it one.
     if (options.scene != 0 && !options.demo && m_world->IsLoadableScene(options.scene))
         LaunchRunManager(*m_world, m_launch);
 }

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "content/SceneTable.h"
+#include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Gui.h"
@@ -25,6 +26,8 @@ public:
     pl::World& world() { return *m_world; }
     pl::PhysicsWorld& physics() { return m_physics; }
     pl::AudioSystem& audio() { return m_audio; }
+    // Quit requests, links and screen sleep: the front end acts on them.
+    pl::Application& application() { return m_application; }
     pl::Gui& gui() { return *m_gui; }
     // What the GUI pass drew when no window backend is installed (headless runs).
     pl::GuiRecorder& guiRecorder() { return m_guiRecorder; }
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<pl::PrefsStore> m_prefs;
     pl::PhysicsWorld m_physics;
     pl::AudioSystem m_audio;
+    pl::Application m_application;
     // Services outlive the world's objects: the world is declared after them,
     // so it is torn down first.
     std::unique_ptr<pl::World> m_world;

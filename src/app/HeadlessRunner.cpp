@@ -105,10 +105,14 @@ int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
             err << verifier.Report() << '\n';
             return 3;
         }
-        if (lines && world.time().frameCount() % options.dumpEvery == 0 && !writeDump()) {
+        // "Exit Game" ends a headless run too, after the frame that asked.
+        const bool quitting = session.application().quitRequested();
+        if (lines && (world.time().frameCount() % options.dumpEvery == 0 || quitting) && !writeDump()) {
             err << "writing the dump file failed\n";
             return 1;
         }
+        if (quitting)
+            break;
     }
     if (options.dumpFile && lastDumpFrame != world.time().frameCount() && !writeDump()) {
         err << "writing the dump file failed\n";

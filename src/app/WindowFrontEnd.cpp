@@ -136,6 +136,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         session.OpenAudio();
     pl::World& world = session.world();
     pl::Engine& engine = session.engine();
+    // Only a player's window hands links to the desktop; scripted runs record them.
+    session.application().SetOpensLinks(!scripted);
     world.SetService<pl::Renderer>(&renderer);
     world.SetService<pl::DebugDraw>(&debugDraw);
     if (!scripted)
@@ -229,7 +231,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
             break;
         }
 
-        bool done = false;
+        bool done = session.application().quitRequested();
         if (options.screenshotFile && frame == options.screenshotFrame) {
             if (!Save(renderer, *options.screenshotFile)) {
                 err << "parkline: the screenshot " << options.screenshotFile->string()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "camera/SmoothFollow.h"
 #include "content/RiderLauncher.h"
@@ -69,6 +70,16 @@ pl::GameObject* BuildRunManagerTemplate(pl::World& world) {
     for (pl::GameObject* o : {tpl, tranny, cam, rider.player.get(), rider.ragDoll.get(), rider.label.get()})
         KeepAcrossLoads(world, o);
     return tpl;
+}
+
+pl::GameObject* SharedRunManagerTemplate(pl::World& world) {
+    // One entry per live world; an entry whose template is gone (its world
+    // ended) reads as null and is built again.
+    static std::map<const pl::World*, pl::Ref<pl::GameObject>> templates;
+    pl::Ref<pl::GameObject>& slot = templates[&world];
+    if (!slot)
+        slot = BuildRunManagerTemplate(world);
+    return slot.get();
 }
 
 MenuToMap* LaunchRunManager(pl::World& world, const LaunchSettings& launch) {

@@ -30,6 +30,10 @@ inline constexpr const char* kRunManagerTemplateName = "MenuToMapPfb";
 // Null, with one log line, when the rider cannot be built.
 pl::GameObject* BuildRunManagerTemplate(pl::World& world);
 
+// The world's one template, built on first use and kept across scene loads,
+// so a menu that starts again after every run does not pile up templates.
+pl::GameObject* SharedRunManagerTemplate(pl::World& world);
+
 // Spawns the run manager for `launch` and keeps it across scene loads; the
 // caller then loads launch.scene. Null when the template cannot be built.
 MenuToMap* LaunchRunManager(pl::World& world, const LaunchSettings& launch);

@@ -4,16 +4,10 @@
 #include "content/editor/ParkEditorScene.h"
 #include "content/maps/GameMaps.h"
 #include "content/maps/TestPark.h"
+#include "content/menu/MapPictures.h"
+#include "content/menu/MenuScene.h"
 
 namespace parkline {
-
-namespace {
-
-void BuildMenuScene(pl::World&) {
-    // The main menu arrives with its own issue; until then scene 0 is empty.
-}
-
-}  // namespace
 
 void RegisterScenes(pl::World& world) {
     world.RegisterScene(0, BuildMenuScene);
@@ -27,6 +21,7 @@ void RegisterScenes(pl::World& world) {
     world.RegisterScene(kTestParkScene, WithRiderAtSpawn(BuildTestParkScene));
     // The park editor on a camera, until the main menu carries it.
     world.RegisterScene(kParkEditorScene, BuildParkEditorScene);
+    RegisterMapPictureScenes(world);
 }
 
 }  // namespace parkline

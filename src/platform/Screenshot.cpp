@@ -1,5 +1,6 @@
 #include "platform/Screenshot.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <ctime>
@@ -47,6 +48,21 @@ bool SavePng(const Texture& picture, const std::filesystem::path& file) {
         return false;
     }
     return true;
+}
+
+std::optional<Texture> LoadPng(const std::filesystem::path& file) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data || w <= 0 || h <= 0) {
+        if (data) stbi_image_free(data);
+        Log::Warn(Str("picture ", file.string(), ": cannot be read"));
+        return std::nullopt;
+    }
+    Texture t(file.stem().string(), w, h);
+    std::vector<uint8_t>& px = t.mutablePixels();
+    px.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return t;
 }
 
 std::filesystem::path TimestampedScreenshotPath(const std::filesystem::path& folder) {

@@ -273,6 +273,11 @@ void World::RegisterScene(int number, SceneBuilder builder) { m_scenes[number] =
 
 bool World::HasScene(int number) const { return m_scenes.count(number) > 0; }
 
+World::SceneBuilder World::sceneBuilder(int number) const {
+    auto it = m_scenes.find(number);
+    return it == m_scenes.end() ? SceneBuilder() : it->second;
+}
+
 bool World::IsLoadableScene(int number) const {
     if (number >= 0 && number < kSceneCount) return true;
     return number >= kSceneCount && number <= kMaxSceneNumber && HasScene(number);

@@ -72,6 +72,8 @@ public:
     // ---- scenes ----
     void RegisterScene(int number, SceneBuilder builder);
     bool HasScene(int number) const;
+    // The builder registered for `number`; empty when there is none.
+    SceneBuilder sceneBuilder(int number) const;
     bool IsLoadableScene(int number) const;
     // Takes effect at the end of the frame: every scene object not kept with
     // DontDestroyOnLoad is destroyed, then the new scene is built. The game's

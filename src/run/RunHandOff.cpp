@@ -8,29 +8,43 @@
 
 namespace run {
 
-void FillRunHandOff(MenuToMap& manager, const pl::PrefsStore* prefs, const rider::ItemCatalogue& items,
-                    int scene, int gameMode, float aspect) {
+void FillRunHandOff(MenuToMap& manager, const RunChoices& choices) {
+    manager.ItemNamesEnabled = choices.itemNames;
+    manager.ItemNamesEnabled.resize(MenuToMap::kItemNameEntries);
+    manager.ChallengeBoard = choices.challengeBoard;
+    manager.ChallengeBoard.resize(MenuToMap::kChallengeCount, 0);
+    manager.GameMode = choices.scene == MenuToMap::LastLevel ? 2 : choices.gameMode;
+    manager.GUIPositions = choices.guiPositions;
+    manager.GUISizes = choices.guiSizes;
+    manager.GUIColor = choices.guiColor;
+}
+
+RunChoices StoredRunChoices(const pl::PrefsStore* prefs, const rider::ItemCatalogue& items, int scene,
+                            int gameMode, float aspect) {
+    RunChoices c;
     const std::string setup = prefs ? prefs->GetString(PrefKeys::CustomSetup) : std::string();
     const int body = prefs ? prefs->GetInt(PrefKeys::PartsBody) : 0;
     const int steer = prefs ? prefs->GetInt(PrefKeys::PartsSteer) : 0;
-    manager.ItemNamesEnabled = items.ItemNamesFor(rider::ChosenItemsFromSetup(setup), body, steer);
+    c.itemNames = items.ItemNamesFor(rider::ChosenItemsFromSetup(setup), body, steer);
 
-    manager.ChallengeBoard.assign(MenuToMap::kChallengeCount, 0);
+    c.challengeBoard.assign(MenuToMap::kChallengeCount, 0);
     for (int k = 0; k < MenuToMap::kChallengeCount; ++k)
-        manager.ChallengeBoard[static_cast<size_t>(k)] =
+        c.challengeBoard[static_cast<size_t>(k)] =
             prefs ? static_cast<int>(ReadFloatPref(*prefs, PrefKeys::Chal(k))) : 0;
 
-    manager.GameMode = scene == MenuToMap::LastLevel ? 2 : gameMode;
-
+    c.scene = scene;
+    c.gameMode = gameMode;
     const bool buttonSteering = prefs && prefs->GetInt(PrefKeys::ControlWith) == 1;
-    std::vector<pl::Vector2> positions, sizes;
-    hud::DefaultLayout(aspect, buttonSteering, positions, sizes);
+    hud::DefaultLayout(aspect, buttonSteering, c.guiPositions, c.guiSizes);
     if (prefs)
-        save::ReadHudPositions(prefs->GetString(PrefKeys::GUIPositions), positions);
-    manager.GUIPositions = positions;
-    manager.GUISizes = sizes;
+        save::ReadHudPositions(prefs->GetString(PrefKeys::GUIPositions), c.guiPositions);
+    c.guiColor = hud::TextColor(prefs ? prefs->GetInt(PrefKeys::GUIColor) : 0);
+    return c;
+}
 
-    manager.GUIColor = hud::TextColor(prefs ? prefs->GetInt(PrefKeys::GUIColor) : 0);
+void FillRunHandOff(MenuToMap& manager, const pl::PrefsStore* prefs, const rider::ItemCatalogue& items,
+                    int scene, int gameMode, float aspect) {
+    FillRunHandOff(manager, StoredRunChoices(prefs, items, scene, gameMode, aspect));
 }
 
 }  // namespace run

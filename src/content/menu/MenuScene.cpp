@@ -1,0 +1,129 @@
+#include "content/menu/MenuScene.h"
+
+#include <map>
+
+#include "camera/SmoothFollow.h"
+#include "content/RunManagerTemplate.h"
+#include "content/maps/MapLoader.h"
+#include "content/menu/MenuPictures.h"
+#include "content/menu/MenuTexts.h"
+#include "content/rider/MainCamTemplate.h"
+#include "content/rider/PlayerTemplate.h"
+#include "content/rider/RiderItems.h"
+#include "content/rider/RiderMaterials.h"
+#include "menu/MenuScript.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Screenshot.h"
+#include "platform/SoundSynth.h"
+#include "run/MenuToMap.h"
+
+namespace parkline {
+
+namespace {
+
+const pl::AudioClipPtr& MenuClick() {
+    static const pl::SoundSynth::Sounds sounds = pl::SoundSynth::MakeAll();
+    return sounds.menuClick;
+}
+
+// A rendered map picture, read once per run of the program and file.
+pl::TexturePtr MapPicture(int scene) {
+    static std::map<std::filesystem::path, pl::TexturePtr> loaded;
+    const std::filesystem::path file = MapPictureFile(scene);
+    auto it = loaded.find(file);
+    if (it != loaded.end())
+        return it->second;
+    pl::TexturePtr picture;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        if (auto t = pl::LoadPng(file))
+            picture = MapPanelPicture(*t);
+    loaded[file] = picture;
+    return picture;
+}
+
+pl::GameObject* MenuCamera(pl::World& world) {
+    if (pl::GameObject* cam = world.Find(kMenuCameraName))
+        return cam;
+    // The stage did not load: a camera of our own, so the menu still draws.
+    pl::GameObject* cam = world.CreateGameObject(kMenuCameraName);
+    cam->tag = kMainCameraTag;
+    cam->AddComponent<pl::Camera>();
+    cam->transform().SetPosition({0.0f, 1.45f, -5.2f});
+    cam->transform().LookAt({0.2f, 0.95f, 0.0f});
+    return cam;
+}
+
+pl::GameObject* BuildDisplayModel(pl::World& world) {
+    pl::GameObject* root = world.CreateGameObject(kMenuModelName);
+    root->transform().SetPosition(kMenuModelPosition);
+    root->transform().SetEulerAngles({0.0f, kMenuModelYaw, 0.0f});
+    if (!BuildRiderModel(world, &root->transform(), SharedRiderMaterials()))
+        pl::Log::Error("the menu's display model could not be built");
+    return root;
+}
+
+void FillMenuScript(pl::World& world, MenuScript& menu, pl::GameObject& model) {
+    const MenuPictures& pictures = SharedMenuPictures();
+    for (int i = 0; i < MenuScript::kMapCount; ++i) {
+        pl::TexturePtr picture = MapPicture(i + 1);
+        menu.MapTextures[static_cast<size_t>(i)] = picture ? picture : pictures.mapPlaceholder;
+    }
+    menu.MapLockedTexture = pictures.mapLocked;
+    menu.MapComingSoonTexture = pictures.mapComingSoon;
+    for (size_t k = 0; k < pictures.rightMenu.size(); ++k)
+        menu.RightMenuTextures[k] = pictures.rightMenu[k];
+    menu.greytext = pictures.grey;
+    menu.yellowtext = pictures.yellow;
+    menu.bluetext = pictures.blue;
+    menu.BlackText = pictures.black;
+    menu.FiveStars = pictures.fiveStars;
+    menu.CustomSkin = MakeMenuSkin();
+
+    const MenuTexts& texts = SharedMenuTexts();
+    menu.GameModeTitles = texts.gameModeTitles;
+    menu.GameModeText = texts.gameModeText;
+    menu.AllTips = texts.tips;
+    menu.SkillNames = texts.skillNames;
+    menu.HowToLink = texts.howToLink;
+    menu.PrivacyLink = texts.privacyLink;
+    menu.RatingLink = texts.ratingLink;
+    const TrickListLines& lines = SharedTrickListLines();
+    menu.TrickListLines = lines.tricks;
+    menu.GrindListLines = lines.grinds;
+
+    menu.Items = RiderItemCatalogue();
+    menu.followobj = &model;
+    if (pl::GameObject* tpl = SharedRunManagerTemplate(world)) {
+        menu.MenuToMapPfb = tpl;
+        // The run's own trick list pictures, when content has made them.
+        if (auto* manager = tpl->GetComponent<MenuToMap>()) {
+            menu.TrickListText = manager->TrickListText;
+            menu.GrindListText = manager->GrindListText;
+        }
+    }
+}
+
+}  // namespace
+
+std::filesystem::path MapPictureFile(int scene) {
+    return MenuDataFolder() / "maps" / ("map" + std::to_string(scene) + ".png");
+}
+
+void BuildMenuScene(pl::World& world) {
+    const MapBuildResult stage = LoadMap(world, MenuDataFolder() / "stage.json");
+    (void)stage;
+    pl::GameObject* cam = MenuCamera(world);
+    auto* follow = cam->AddComponent<SmoothFollow>();
+    follow->enabled = false;
+    auto* click = cam->AddComponent<pl::AudioSource>();
+    click->clip = MenuClick();
+    pl::GameObject* model = BuildDisplayModel(world);
+    auto* menu = cam->AddComponent<MenuScript>();
+    menu->click = click;
+    FillMenuScript(world, *menu, *model);
+}
+
+}  // namespace parkline

@@ -1,4 +1,5 @@
 #include "content/TrickTable.h"
+#include "content/DataFolder.h"
 #include "content/TextFile.h"
 
 #include <cstdint>
@@ -135,7 +136,7 @@ bool ReadEntry(const Json& e, int position, EntryReader& r, TrickTable& t) {
 }  // namespace
 
 std::filesystem::path DefaultTrickTablePath() {
-    return std::filesystem::path(PARKLINE_DATA_DIR) / "rider" / "tricks.json";
+    return GameDataFolder() / "rider" / "tricks.json";
 }
 
 TrickTableLoadResult ParseTrickTable(std::string_view text, std::string_view sourceName) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "content/DataFolder.h"
 #include "content/TextFile.h"
 #include "content/maps/MapJsonReader.h"
 #include "content/maps/MapLoader.h"
@@ -382,7 +383,7 @@ MapParseResult ReadMapFile(const std::filesystem::path& file) {
 }
 
 std::filesystem::path MapFilePath(std::string_view fileName) {
-    return std::filesystem::path(PARKLINE_DATA_DIR) / "maps" / std::string(fileName);
+    return GameDataFolder() / "maps" / std::string(fileName);
 }
 
 }  // namespace parkline

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "content/DataFolder.h"
 #include "content/TextFile.h"
 #include "platform/JsonNesting.h"
 #include "platform/Log.h"
@@ -43,7 +44,7 @@ std::string FileLink(const std::filesystem::path& folder, const std::string& pag
 
 }  // namespace
 
-std::filesystem::path MenuDataFolder() { return std::filesystem::path(PARKLINE_DATA_DIR) / "menu"; }
+std::filesystem::path MenuDataFolder() { return GameDataFolder() / "menu"; }
 
 bool ParseMenuTexts(const std::string& text, const std::filesystem::path& pageFolder, MenuTexts& out,
                     std::string& error) {
@@ -151,7 +152,7 @@ const TrickListLines& SharedTrickListLines() {
     static const TrickListLines lines = [] {
         std::string text;
         const std::string error =
-            ReadTextFile(std::filesystem::path(PARKLINE_DATA_DIR) / "tricks.md", kMaxMenuFileBytes, "256 KiB", text);
+            ReadTextFile(GameDataFolder() / "tricks.md", kMaxMenuFileBytes, "256 KiB", text);
         if (!error.empty()) {
             pl::Log::Error(pl::Str("tricks.md: ", error));
             return TrickListLines{};

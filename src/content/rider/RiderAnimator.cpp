@@ -2,12 +2,13 @@
 
 #include <mutex>
 
+#include "content/DataFolder.h"
 #include "platform/AnimatorJson.h"
 
 namespace parkline {
 
 std::filesystem::path DefaultRiderGraphPath() {
-    return std::filesystem::path(PARKLINE_DATA_DIR) / "rider" / "graph.json";
+    return GameDataFolder() / "rider" / "graph.json";
 }
 
 std::shared_ptr<const pl::AnimatorController> RiderAnimatorController() {

@@ -1,3 +1,4 @@
+#include "content/DataFolder.h"
 #include "content/TextFile.h"
 #include "content/rider/RiderSkeleton.h"
 
@@ -209,7 +210,7 @@ std::vector<std::string> RiderSkeleton::PathsUnder(std::string_view top) const {
 }
 
 std::filesystem::path DefaultRiderSkeletonPath() {
-    return std::filesystem::path(PARKLINE_DATA_DIR) / "rider" / "skeleton.json";
+    return GameDataFolder() / "rider" / "skeleton.json";
 }
 
 RiderSkeletonLoadResult ParseRiderSkeleton(std::string_view text, std::string_view sourceName) {

@@ -4,6 +4,7 @@
 
 #include "camera/SmoothFollow.h"
 #include "platform/Audio.h"
+#include "platform/Gamepad.h"
 #include "platform/Gui.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -237,6 +238,13 @@ void PlayerScript::SetModelLocalYaw(float yaw) {
 void PlayerScript::SetStance(bool fakie) {
     RunningFakie = fakie;
     SetAnimBool("Switch", fakie);
+}
+
+void PlayerScript::RumblePad(float strength, float seconds) {
+    pl::PadRumble* pad = world().service<pl::PadRumble>();
+    const pl::PrefsStore* prefs = world().prefs();
+    if (pad && !(prefs && prefs->GetInt(PrefKeys::NoRumble) == 1))
+        pad->Rumble(strength, seconds);
 }
 
 void PlayerScript::FaceStance(bool fakie) {

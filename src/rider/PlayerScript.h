@@ -317,6 +317,9 @@ private:
     void SetStance(bool fakie);
     // The same, with the model turned to match (yaw 180 backwards, 0 forwards).
     void FaceStance(bool fakie);
+    // A rumble of the game pad in use, unless the player switched it off
+    // ("NoRumble"); nothing without a pad.
+    void RumblePad(float strength, float seconds);
     float ModelLocalYaw() const;
     // The run manager's behaviour for `call`, or null (the call logged as
     // "runManagerMissing") when the scene has none.

@@ -553,6 +553,7 @@ void PlayerScript::Land() {
     }
     world().events().Add("riderLanded",
                          {{"quality", sketchy ? 2 : q}, {"fakie", RunningFakie}, {"deviation", dev}});
+    RumblePad(sketchy ? 0.45f : 0.25f, 0.12f);
     FlippedTmp = 0.0f;
     FlippedThisJump = 0.0f;
 }

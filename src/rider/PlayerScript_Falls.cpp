@@ -151,6 +151,7 @@ pl::Sequence PlayerScript::Fall(bool rag) {
 }
 
 void PlayerScript::DoRagDoll() {
+    RumblePad(0.9f, 0.4f);
     if (!Model || !RagDollPfb) {
         // A rider template fault: the fall goes on without a rag doll.
         pl::Log::Warn(Model ? "PlayerScript: no rag-doll template; the fall has no rag doll"

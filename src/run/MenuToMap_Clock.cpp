@@ -32,6 +32,10 @@ void MenuToMap::Update() {
             PauseToggle();
         }
     }
+    // A pad that goes away mid-run (unplugged, a flat battery) leaves the
+    // rider without controls: hold the game until the player is back.
+    if (world().input().padDisconnectedThisFrame() && !ShowQuit && QuitTo == 0 && SkateGUIShow < 0.8f)
+        PauseToggle();
 
     const float dt = world().time().deltaTime();
     if (GameMode == 0) {

@@ -61,6 +61,24 @@ TEST(RunPauseMenu, ThePauseButtonAndEscapeBothOpenIt) {
     EXPECT_FALSE(m.ShowQuit);
 }
 
+TEST(RunPauseMenu, APadThatGoesAwayPausesTheRunOnce) {
+    RunWorld game;
+    MenuToMap& m = game.LaunchRun(parkline::kTestParkScene, 0);
+    game.input.Add(game.frame(), pl::PadEvent{pl::PadEvent::Kind::Connected, 0, 0.0f});
+    game.RunFrames(2);
+    ASSERT_FALSE(m.ShowQuit);
+    game.input.Add(game.frame(), pl::PadEvent{pl::PadEvent::Kind::Disconnected, 0, 0.0f});
+    game.RunFrames(1);
+    EXPECT_TRUE(m.ShowQuit);
+    EXPECT_EQ(game.world.time().timeScale(), 0.0f);
+    // Already paused: a second pad going away must not resume the run.
+    game.input.Add(game.frame(), pl::PadEvent{pl::PadEvent::Kind::Connected, 0, 0.0f});
+    game.RunFrames(1);
+    game.input.Add(game.frame(), pl::PadEvent{pl::PadEvent::Kind::Disconnected, 0, 0.0f});
+    game.RunFrames(1);
+    EXPECT_TRUE(m.ShowQuit);
+}
+
 TEST(RunPauseMenu, SetRPIsGreyedOutInTheAirAndOnARail) {
     RunWorld game;
     MenuToMap& m = game.LaunchRun(parkline::kTestParkScene, 0);

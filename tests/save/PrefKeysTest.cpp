@@ -18,7 +18,7 @@ std::set<std::string> ExpectedKeys() {
         "PartsBody",     "PartsSteer",        "HatCol",          "ShirtCol",      "PantsCol",
         "ShoeCol",       "ShirtCol2",         "ShoeCol2",        "SkinCol",       "AccCol",
         "MainCol",       "SteerCol",          "PegsCol",         "RimsCol",       "CrankCol",
-        "TireCol",       "HandleCol",         "SeatCol",
+        "TireCol",       "HandleCol",         "SeatCol",         "NoRumble",
     };
     for (int i = 0; i <= 4; ++i)
         keys.insert("Chal" + std::to_string(i));

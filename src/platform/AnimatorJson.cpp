@@ -167,6 +167,7 @@ bool Loader::Clip(const std::string& name, const json& obj, const std::string& w
         return Fail(where, "needs \"keys\"");
     if (!keys->is_array() || keys->empty())
         return Fail(where + ".keys", "must be an array of at least one key");
+    std::string bw;
     for (size_t k = 0; k < keys->size(); ++k) {
         const std::string kw = Str(where, ".keys[", k, "]");
         const json& key = (*keys)[k];
@@ -189,7 +190,9 @@ bool Loader::Clip(const std::string& name, const json& obj, const std::string& w
             const std::string& path = b.key();
             if (!path.empty() && path[0] == '_')
                 continue;
-            const std::string bw = kw + ".bones." + path;
+            // One buffer for every bone's place in the file: it is spelled
+            // out for each of thousands of keys, and only read in a message.
+            bw.assign(kw).append(".bones.").append(path);
             if (path.size() > kMaxPathLength)
                 return Fail(kw + ".bones", "a bone path is too long");
             if (!Keys(b.value(), bw, {"rot", "q", "pos"}))
@@ -209,12 +212,12 @@ bool Loader::Clip(const std::string& name, const json& obj, const std::string& w
                 Quaternion value;
                 if (rot) {
                     float e[3];
-                    if (!Vector(*rot, bw + ".rot", 3, -kMaxMagnitude, kMaxMagnitude, e))
+                    if (!Vector(*rot, bw, ".rot", 3, -kMaxMagnitude, kMaxMagnitude, e))
                         return false;
                     value = Quaternion::Euler(e[0], e[1], e[2]);
                 } else {
                     float v[4];
-                    if (!Vector(*q, bw + ".q", 4, -kMaxMagnitude, kMaxMagnitude, v))
+                    if (!Vector(*q, bw, ".q", 4, -kMaxMagnitude, kMaxMagnitude, v))
                         return false;
                     double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] +
                                            double(v[3]) * v[3]);
@@ -229,7 +232,7 @@ bool Loader::Clip(const std::string& name, const json& obj, const std::string& w
             }
             if (pos) {
                 float p[3];
-                if (!Vector(*pos, bw + ".pos", 3, -kMaxMagnitude, kMaxMagnitude, p))
+                if (!Vector(*pos, bw, ".pos", 3, -kMaxMagnitude, kMaxMagnitude, p))
                     return false;
                 for (const auto& old : track.position)
                     if (old.time == t)

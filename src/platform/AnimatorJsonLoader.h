@@ -155,14 +155,24 @@ private:
             return Fail(where + "." + key, "must not be empty");
         return true;
     }
-    bool Vector(const json& v, const std::string& where, size_t n, double lo, double hi, float* out) {
+    // `where` + `suffix` names the array; joined only for a message.
+    bool Vector(const json& v, const std::string& where, const char* suffix, size_t n, double lo, double hi,
+                float* out) {
         if (!v.is_array() || v.size() != n)
-            return Fail(where, Str("must be an array of ", n, " numbers"));
+            return Fail(where + suffix, Str("must be an array of ", n, " numbers"));
         for (size_t i = 0; i < n; ++i) {
+            const json& e = v[i];
+            // The place of an element is only spelled out when it is wrong:
+            // a graph holds tens of thousands of these numbers.
+            if (e.is_number()) {
+                const double d = e.get<double>();
+                if (std::isfinite(d) && d >= lo && d <= hi) {
+                    out[i] = static_cast<float>(d);
+                    continue;
+                }
+            }
             double d = 0.0;
-            if (!Number(v[i], Str(where, "[", i, "]"), lo, hi, d))
-                return false;
-            out[i] = static_cast<float>(d);
+            return Number(e, Str(where, suffix, "[", i, "]"), lo, hi, d);
         }
         return true;
     }

@@ -216,7 +216,7 @@ bool Loader::Drivers(const json& arr) {
         if (!axis)
             return Fail(where, "needs \"axis\"");
         float a[3];
-        if (!Vector(*axis, where + ".axis", 3, -kMaxMagnitude, kMaxMagnitude, a))
+        if (!Vector(*axis, where, ".axis", 3, -kMaxMagnitude, kMaxMagnitude, a))
             return false;
         Vector3 v(a[0], a[1], a[2]);
         if (!(v.magnitude() > 1e-6f))

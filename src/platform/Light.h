@@ -20,6 +20,9 @@ public:
 
     // Unit vector the light travels along (world space).
     Vector3 direction() const;
+
+    void OnAttached() override;
+    void OnDetaching() override;
 };
 
 }  // namespace pl

@@ -338,23 +338,12 @@ Vector3 Quaternion::eulerAngles() const {
     return {WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg), WrapDegrees(z * Mathf::Rad2Deg)};
 }
 
-Quaternion Quaternion::normalized() const {
-    float n = std::sqrt(Dot(*this, *this));
-    if (n < 1e-12f) return identity();
-    return {x / n, y / n, z / n, w / n};
-}
-
 void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     Quaternion q = normalized();
     if (q.w < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
     angleDeg = 2.0f * std::acos(Mathf::Clamp(q.w, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     float s = std::sqrt(std::max(0.0f, 1.0f - q.w * q.w));
     axis = s < 1e-6f ? Vector3::right() : Vector3{q.x / s, q.y / s, q.z / s};
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
-            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {

@@ -159,10 +159,18 @@ struct Quaternion {
 
     // Each angle in [0, 360).
     Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    // Inline: transforms and poses call these thousands of times a frame.
+    Quaternion normalized() const {
+        float n = std::sqrt(Dot(*this, *this));
+        if (n < 1e-12f) return identity();
+        return {x / n, y / n, z / n, w / n};
+    }
     void ToAngleAxis(float& angleDeg, Vector3& axis) const;
 
-    Quaternion operator*(Quaternion o) const;
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
     Vector3 operator*(Vector3 v) const;
     bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f; }
     bool operator!=(Quaternion o) const { return !(*this == o); }

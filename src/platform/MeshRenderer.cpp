@@ -1,8 +1,13 @@
 #include "platform/MeshRenderer.h"
 
 #include "platform/Transform.h"
+#include "platform/World.h"
 
 namespace pl {
+
+void MeshRenderer::OnAttached() { world().Register(this); }
+
+void MeshRenderer::OnDetaching() { world().Unregister(this); }
 
 MaterialPtr MeshRenderer::InstanceMaterial() {
     material = material ? std::make_shared<Material>(*material) : std::make_shared<Material>("Default");

@@ -35,6 +35,9 @@ public:
     // Axis-aligned box around the mesh as placed in the world; empty at the
     // object's position when there is no mesh.
     Bounds worldBounds() const;
+
+    void OnAttached() override;
+    void OnDetaching() override;
 };
 
 }  // namespace pl

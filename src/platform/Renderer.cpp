@@ -261,20 +261,24 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     const render::Frustum frustum(viewProj);
     const Vector3 camPos = cam->transform().position();
 
+    // Live objects only: a destroyed one waits for the end of the frame.
+    auto drawable = [](const Component& c) {
+        const GameObject& o = c.gameObject();
+        return !c.pendingDestroy() && !o.pendingDestroy() && !o.isTemplate() && o.activeInHierarchy();
+    };
     Light* sun = nullptr;
-    for (GameObject* o : world.SceneObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (Light* l : o->GetComponents<Light>())
-            if (l->enabled && !sun) sun = l;
-        if (sun) break;
-    }
+    for (Light* l : world.lights())
+        if (l->enabled && drawable(*l)) {
+            sun = l;
+            break;
+        }
 
     // Everything that could be drawn or cast a shadow.
     r.items.clear();
-    for (GameObject* o : world.SceneObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (MeshRenderer* mr : o->GetComponents<MeshRenderer>()) {
-            if (!mr->enabled || !mr->mesh) continue;
+    for (MeshRenderer* mr : world.meshRenderers()) {
+        GameObject* o = &mr->gameObject();
+        {
+            if (!mr->enabled || !mr->mesh || !drawable(*mr)) continue;
             const gl::GpuMesh* g = r.meshes.Get(mr->mesh);
             if (!g) continue;
             glm::mat4 model = o->transform().localToWorldMatrix().m;

@@ -45,6 +45,8 @@ World::~World() {
     // no callbacks run: the world itself is ending.
     m_behaviours.clear();
     m_animators.clear();
+    m_meshRenderers.clear();
+    m_lights.clear();
     while (!m_objects.empty()) m_objects.pop_back();
 }
 
@@ -325,6 +327,10 @@ void World::LoadSceneNow(int number) {
 }
 
 // ---- frame steps ----------------------------------------------------------------
+
+void World::Unregister(MeshRenderer* r) { std::erase(m_meshRenderers, r); }
+
+void World::Unregister(Light* l) { std::erase(m_lights, l); }
 
 void World::RegisterBehaviour(Behaviour* b) {
     m_behaviours.push_back(b);

@@ -21,6 +21,8 @@
 namespace pl {
 
 class Animator;
+class Light;
+class MeshRenderer;
 class PrefsStore;
 
 class World : public SequenceClock {
@@ -121,6 +123,15 @@ public:
     // Every animator attached to an object (templates' too), in the order
     // they were added: the animation pass walks these, never the whole scene.
     const std::vector<Animator*>& animators() const { return m_animators; }
+    // Mesh renderers and lights on live objects, in the order they were
+    // attached: the renderer walks these, never the whole scene.
+    const std::vector<MeshRenderer*>& meshRenderers() const { return m_meshRenderers; }
+    const std::vector<Light*>& lights() const { return m_lights; }
+    // Called by MeshRenderer and Light as they are attached and detached.
+    void Register(MeshRenderer* r) { m_meshRenderers.push_back(r); }
+    void Unregister(MeshRenderer* r);
+    void Register(Light* l) { m_lights.push_back(l); }
+    void Unregister(Light* l);
 
     // Called by components and objects; not for game code.
     void RegisterBehaviour(Behaviour* b);
@@ -140,6 +151,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order, children included
     std::vector<Behaviour*> m_behaviours;                // creation order
     std::vector<Animator*> m_animators;                  // creation order
+    std::vector<MeshRenderer*> m_meshRenderers;          // attach order
+    std::vector<Light*> m_lights;                        // attach order
     std::map<int, SceneBuilder> m_scenes;
     std::optional<int> m_pendingScene;
     int m_activeScene = -1;

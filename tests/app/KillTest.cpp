@@ -151,7 +151,7 @@ TEST_F(KillTest, ATimedRunKilledWhileItStoresItsRecordLosesNothing) {
     }
     std::mt19937 rng(Seed());
     // The run closes (and stores its record) after about 0.8 s: kill around it.
-    std::uniform_int_distribution<int> delayMs(450, 1600);
+    std::uniform_int_distribution<int> delayMs(350, 1100);
     int killed = 0, acknowledged = 0, killedAfterAck = 0;
     const int rounds = Rounds();
     for (int round = 0; round < rounds; ++round) {

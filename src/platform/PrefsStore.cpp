@@ -431,15 +431,20 @@ bool Writable(const std::filesystem::path& p) {
 // Side files this user owns but left read-only (a copy, a chmod, a restore
 // from a backup) keep every write failing; giving the owner write access back
 // loses nothing, unlike deleting them, which could drop a WAL's commits.
-void RepairSideFiles(const std::filesystem::path& file) {
+// True when a file was mended.
+bool RepairSideFiles(const std::filesystem::path& file) {
+    bool mended = false;
     for (const char* side : {"-wal", "-shm"}) {
         const std::filesystem::path p = WithSuffix(file, side);
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || Writable(p))
             continue;
-        if (::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0)
+        if (::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0) {
             pl::Log::Info(pl::Str("prefs: ", p.string(), " was read-only; made it writable again"));
+            mended = true;
+        }
     }
+    return mended;
 }
 
 // Why a store that reads fine cannot be written, naming what to fix.
@@ -543,7 +548,9 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDi
 
     fs::path movedTo;
     std::string movedReason;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    bool triedRepair = false;
+    // At most: move a corrupt file aside, create a fresh one, mend side files, open.
+    for (int attempt = 0; attempt < 5; ++attempt) {
         struct stat st {};
         if (::lstat(file.c_str(), &st) != 0) {
             if (errno != ENOENT)
@@ -573,7 +580,6 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDi
         if (st.st_size == 0)
             return cannotOpen("it is empty, so it is not a store this game made");
 
-        RepairSideFiles(file);
         auto impl = std::make_unique<Impl>();
         OpenError error = impl->Open(file.string(), OpenMode::ReadWrite);
         if (error.ok()) {
@@ -601,6 +607,13 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDi
             continue;
         }
 
+        // Our store, but not writable: side files of this user's left
+        // read-only are mended once, then it is opened again.
+        if (!triedRepair) {
+            triedRepair = true;
+            if (RepairSideFiles(file))
+                continue;
+        }
         // It could not be opened for writing: a readable store is still read,
         // so records are compared against what it holds.
         auto reader = std::make_unique<Impl>();

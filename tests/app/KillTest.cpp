@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,13 @@ public:
             m_output.append(buffer, static_cast<size_t>(n));
         }
     }
+    // Reads output until it holds `text` or `deadline` passes; true when it does.
+    bool ReadUntilText(const std::string& text, Clock::time_point deadline) {
+        while (m_output.find(text) == std::string::npos && Clock::now() < deadline)
+            if (!ReadUntil(std::min(deadline, Clock::now() + std::chrono::milliseconds(5))))
+                break;
+        return m_output.find(text) != std::string::npos;
+    }
     // Kills the child (if it still runs) and takes what it wrote first.
     // True when the kill landed, false when the child had already finished.
     bool Kill() {
@@ -115,9 +123,22 @@ private:
 
 class KillTest : public AppProcessTest {};
 
+// The game logs this once it starts its run; kills are timed from there, so
+// a loaded machine that starts slowly still gets kills throughout the run.
+constexpr const char* kRunStarts = "run manager launched";
+constexpr int kStartupKillEvery = 5;  // every fifth round dies while starting instead
+
+// Waits as a round asks: `ms` from the start (a startup kill) or after the run started.
+void WaitForKill(GameProcess& game, int round, int ms) {
+    const auto start = Clock::now();
+    if (round % kStartupKillEvery != 0 && !game.ReadUntilText(kRunStarts, start + std::chrono::seconds(30)))
+        return;
+    game.ReadUntil(Clock::now() + std::chrono::milliseconds(ms));
+}
+
 TEST_F(KillTest, EveryKilledRecordingPlays) {
     std::mt19937 rng(Seed());
-    std::uniform_int_distribution<int> delayMs(250, 1000);
+    std::uniform_int_distribution<int> delayMs(0, 400);
     Write("ride.txt",
           "0 key down UpArrow\n50 key down RightArrow\n90 key up RightArrow\n140 key down Space\n"
           "170 key up Space\n300 key down LeftArrow\n360 key up LeftArrow\n");
@@ -128,18 +149,7 @@ TEST_F(KillTest, EveryKilledRecordingPlays) {
         const std::string replay = Path(pl::Str("kill-", round, ".replay"));
         GameProcess game({"--headless", "--scene", "100", "--frames", "100000", "--input", Path("ride.txt"),
                           "--record", replay, "--data-dir", Path("data")});
-        // Every other round is killed only after the first state hash is on
-        // disk, so some recordings have something to verify however slow the
-        // machine is; the others die at any moment, start-up included.
-        if (round % 2 == 1) {
-            const auto giveUp = Clock::now() + std::chrono::seconds(30);
-            while (Clock::now() < giveUp &&
-                   Read(pl::Str("kill-", round, ".replay")).find("\nhash ") == std::string::npos)
-                game.ReadUntil(Clock::now() + std::chrono::milliseconds(20));
-            game.ReadUntil(Clock::now() + std::chrono::milliseconds(delayMs(rng) / 4));
-        } else {
-            game.ReadUntil(Clock::now() + std::chrono::milliseconds(delayMs(rng)));
-        }
+        WaitForKill(game, round, delayMs(rng));
         if (game.Kill())
             ++killed;
         if (!fs::exists(replay))
@@ -173,8 +183,8 @@ TEST_F(KillTest, ATimedRunKilledWhileItStoresItsRecordLosesNothing) {
             ASSERT_TRUE(store->SetInt(pl::Str("Filler", i), i));
     }
     std::mt19937 rng(Seed());
-    // The run closes (and stores its record) after about 0.8 s: kill around it.
-    std::uniform_int_distribution<int> delayMs(450, 1600);
+    // The run closes (and stores its record) about 0.45 s after it starts: kill around it.
+    std::uniform_int_distribution<int> delayMs(0, 700);
     int killed = 0, acknowledged = 0, killedAfterAck = 0;
     const int rounds = Rounds();
     for (int round = 0; round < rounds; ++round) {
@@ -186,7 +196,7 @@ TEST_F(KillTest, ATimedRunKilledWhileItStoresItsRecordLosesNothing) {
         }
         GameProcess game({"--headless", "--scene", "100", "--mode", "0", "--frames", "1600", "--dt", "0.1",
                           "--data-dir", Path("data")});
-        game.ReadUntil(Clock::now() + std::chrono::milliseconds(delayMs(rng)));
+        WaitForKill(game, round, delayMs(rng));
         const bool wasKilled = game.Kill();
         if (wasKilled)
             ++killed;

@@ -30,6 +30,18 @@ protected:
         return Path(name);
     }
     static std::string Parkline() { return std::string(PARKLINE_BINARY_DIR) + "/src/parkline"; }
+    // A shell command line (a limit, another user) ending in the game binary.
+    static AppRunResult Shell(const std::string& command) {
+        AppRunResult r;
+        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+        if (!pipe) return r;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+        const int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
     int CorruptCopies(const std::string& folder) {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir / folder))
@@ -46,7 +58,7 @@ TEST_F(ProfileEnvironmentTest, TooFewDescriptorsLeaveAHealthyProfileInPlace) {
     }
     for (int limit : {4, 5, 6, 8, 12}) {
         SCOPED_TRACE(limit);
-        auto r = Run("--version >/dev/null; sh -c 'ulimit -n " + std::to_string(limit) + "; exec " + Parkline() +
+        auto r = Shell("sh -c 'ulimit -n " + std::to_string(limit) + "; exec " + Parkline() +
                      " prefs" + Data() + " list'");
         // With the fewest descriptors the program may not even load its libraries.
         const bool started = r.output.find("error while loading shared libraries") == std::string::npos;
@@ -57,7 +69,7 @@ TEST_F(ProfileEnvironmentTest, TooFewDescriptorsLeaveAHealthyProfileInPlace) {
             EXPECT_EQ(r.exitCode, 1);
             EXPECT_NE(r.output.find("left as it is"), std::string::npos) << r.output;
         }
-        auto game = Run("--version >/dev/null; sh -c 'ulimit -n " + std::to_string(limit) + "; exec " + Parkline() +
+        auto game = Shell("sh -c 'ulimit -n " + std::to_string(limit) + "; exec " + Parkline() +
                         " --headless --scene 100 --frames 2" + Data() + "'");
         EXPECT_EQ(CorruptCopies("data"), 0) << game.output;
         auto store = pl::PrefsStore::Open(dir / "data");
@@ -70,7 +82,7 @@ TEST_F(ProfileEnvironmentTest, ReadOnlyFolderStillHoldsTheRecord) {
     ASSERT_EQ(Run("prefs" + Data() + " set-int HighScoreMap100 4242").exitCode, 0);
     if (::geteuid() != 0) fs::permissions(dir / "data", fs::perms::owner_write, fs::perm_options::remove);
     const std::string out = PlayerFolder("out");
-    auto r = Run("--version >/dev/null; " + AsPlayer() + Parkline() + " --headless --scene 100 --mode 0 --frames 9100" +
+    auto r = Shell(AsPlayer() + Parkline() + " --headless --scene 100 --mode 0 --frames 9100" +
                  Data() + " --dump " + out + "/dump.json");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("the data folder " + Path("data") + " is read-only"), std::string::npos) << r.output;
@@ -80,7 +92,7 @@ TEST_F(ProfileEnvironmentTest, ReadOnlyFolderStillHoldsTheRecord) {
     EXPECT_NE(dump.find("Your record is 4,242"), std::string::npos);
     EXPECT_EQ(dump.find("Thats a new record!"), std::string::npos);
 
-    auto set = Run("--version >/dev/null; " + AsPlayer() + Parkline() + " prefs" + Data() + " set-int X 1");
+    auto set = Shell(AsPlayer() + Parkline() + " prefs" + Data() + " set-int X 1");
     EXPECT_EQ(set.exitCode, 1);
     EXPECT_NE(set.output.find("the data folder " + Path("data") + " is read-only"), std::string::npos) << set.output;
     fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::add);
@@ -91,7 +103,7 @@ TEST_F(ProfileEnvironmentTest, ReadOnlyFolderStillHoldsTheRecord) {
 TEST_F(ProfileEnvironmentTest, FolderThatCannotBeReadIsNotAnEmptyProfile) {
     ASSERT_EQ(Run("prefs" + Data() + " set-int K 1").exitCode, 0);
     fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_write);
-    auto r = Run("--version >/dev/null; " + AsPlayer() + Parkline() + " prefs" + Data() + " list");
+    auto r = Shell(AsPlayer() + Parkline() + " prefs" + Data() + " list");
     fs::permissions(dir / "data", fs::perms::owner_all);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << r.output;

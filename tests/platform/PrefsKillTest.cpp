@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -260,6 +261,8 @@ TEST(PrefsKillTest, AcknowledgedWritesSurviveSigkill) {
             }
         }
     }
+    std::printf("writer kills: %d of %d rounds killed mid-run, %d writes acknowledged\n", killedMidRound, kRounds,
+                totalAcks);
     // The rounds must really have cut writes short, and written something.
     EXPECT_GT(killedMidRound, kRounds / 2);
     EXPECT_GT(totalAcks, kRounds);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/MenuPort.h"
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -47,7 +48,7 @@ class Gui;
 class PrefsStore;
 }  // namespace pl
 
-class MenuScript : public pl::Behaviour {
+class MenuScript : public pl::Behaviour, public MenuPort {
     PL_COMPONENT(MenuScript)
 public:
     static constexpr int kMapCount = 10;
@@ -200,7 +201,9 @@ public:
     virtual void LoadHighScoreText();
 
     // ---- launch and system (MenuScript_Launch.cpp) ----
-    virtual void LoadMap(int val);
+    void LoadMap(int val) override;
+    // The park editor has closed: the menu takes over again.
+    void ShowMenuAgain() override;
     pl::Sequence LoadAfterLoadingScreen(int scene);
     virtual void SpawnMenuToMap();
     virtual void QuitGame();

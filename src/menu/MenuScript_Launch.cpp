@@ -65,9 +65,19 @@ void MenuScript::SpawnMenuToMap() {
     manager->GameMode = CurrentGameMode;
 }
 
-void MenuScript::QuitGame() { ShowQuit = !ShowQuit; }
+void MenuScript::QuitGame() {
+    ShowQuit = !ShowQuit;
+}
 
-void MenuScript::ShowHowToVideo() { OpenLink("howto", HowToLink); }
+void MenuScript::ShowMenuAgain() {
+    if (CustomMapController)
+        CustomMapController->enabled = false;
+    enabled = true;
+}
+
+void MenuScript::ShowHowToVideo() {
+    OpenLink("howto", HowToLink);
+}
 
 void MenuScript::ChangeToCustom() {
     if (!CustomMapController) {
@@ -92,15 +102,27 @@ void MenuScript::OpenLink(const std::string& which, const std::string& url) {
 bool MenuScript::BackKeyRules() {
     if (!world().input().GetKeyDown(pl::KeyCode::Escape))
         return false;
-    const menu::BackAction action = menu::BackKeyAction(
-        {ShowOverlayMenu, ShowAskRating, Showing, ShowTrickList, ShowGameModeExpl});
+    const menu::BackAction action =
+        menu::BackKeyAction({ShowOverlayMenu, ShowAskRating, Showing, ShowTrickList, ShowGameModeExpl});
     switch (action) {
-        case menu::BackAction::CloseOverlay: ShowOverlayMenu = 0; break;
-        case menu::BackAction::CloseRating: ShowAskRating = false; break;
-        case menu::BackAction::MainScreen: Showing = kMainScreen; break;
-        case menu::BackAction::CloseTrickList: ShowTrickList = false; break;
-        case menu::BackAction::CloseExplanation: ShowGameModeExpl = false; break;
-        case menu::BackAction::ToggleQuit: QuitGame(); break;
+        case menu::BackAction::CloseOverlay:
+            ShowOverlayMenu = 0;
+            break;
+        case menu::BackAction::CloseRating:
+            ShowAskRating = false;
+            break;
+        case menu::BackAction::MainScreen:
+            Showing = kMainScreen;
+            break;
+        case menu::BackAction::CloseTrickList:
+            ShowTrickList = false;
+            break;
+        case menu::BackAction::CloseExplanation:
+            ShowGameModeExpl = false;
+            break;
+        case menu::BackAction::ToggleQuit:
+            QuitGame();
+            break;
     }
     return !menu::UpdateContinuesAfter(action);
 }
@@ -128,7 +150,8 @@ void MenuScript::PointerRules() {
             LastMousePos = at;
         if (inside) {
             const float dx = at.x - LastMousePos.x;
-            Model->transform().Rotate(pl::Vector3::up(), -30.0f * dx * world().time().deltaTime(), pl::Space::Self);
+            Model->transform().Rotate(pl::Vector3::up(), -30.0f * dx * world().time().deltaTime(),
+                                      pl::Space::Self);
             LastMousePos = at;
         } else {
             LastMousePos = {};

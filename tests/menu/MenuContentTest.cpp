@@ -3,10 +3,11 @@
 
 #include <set>
 
+#include "camera/SmoothFollow.h"
 #include "content/menu/MenuPictures.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/MenuTexts.h"
-#include "camera/SmoothFollow.h"
+#include "editor/CreateCostumMapScript.h"
 #include "menu/MenuWorld.h"
 
 namespace {
@@ -31,16 +32,21 @@ TEST(MenuContent, BrokenTextsAreRefusedWithAReason) {
         const char* text;
         const char* reason;
     };
-    for (Case c : {Case{"[1, 2]", "not a JSON object"}, Case{"{", "not a JSON object"},
-                   Case{R"({"gameModeTitles":["a"],"gameModeText":["a"],"tips":["t"],"skillNames":["1","2","3","4","5","6"]})",
-                        "three game mode titles"},
-                   Case{R"({"gameModeTitles":["a","b","c"],"gameModeText":["a","b","c"],"tips":[],"skillNames":["1","2","3","4","5","6"]})",
-                        "at least one tip"},
-                   Case{R"({"gameModeTitles":["a","b","c"],"gameModeText":["a","b","c"],"tips":["t"],"skillNames":["1"]})",
-                        "six names"},
-                   Case{R"({"gameModeTitles":["a","b",3],"gameModeText":["a","b","c"],"tips":["t"],"skillNames":[]})",
-                        "every entry must be a text"},
-                   Case{"[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]", "nested too deeply"}}) {
+    for (
+        Case c :
+        {Case{"[1, 2]", "not a JSON object"}, Case{"{", "not a JSON object"},
+         Case{
+             R"({"gameModeTitles":["a"],"gameModeText":["a"],"tips":["t"],"skillNames":["1","2","3","4","5","6"]})",
+             "three game mode titles"},
+         Case{
+             R"({"gameModeTitles":["a","b","c"],"gameModeText":["a","b","c"],"tips":[],"skillNames":["1","2","3","4","5","6"]})",
+             "at least one tip"},
+         Case{
+             R"({"gameModeTitles":["a","b","c"],"gameModeText":["a","b","c"],"tips":["t"],"skillNames":["1"]})",
+             "six names"},
+         Case{R"({"gameModeTitles":["a","b",3],"gameModeText":["a","b","c"],"tips":["t"],"skillNames":[]})",
+              "every entry must be a text"},
+         Case{"[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]", "nested too deeply"}}) {
         parkline::MenuTexts out;
         std::string error;
         EXPECT_FALSE(parkline::ParseMenuTexts(c.text, "/pages", out, error)) << c.text;
@@ -51,13 +57,17 @@ TEST(MenuContent, BrokenTextsAreRefusedWithAReason) {
 TEST(MenuContent, TrickListsComeFromTheTrickPage) {
     const std::string page =
         "# T\n## Trick inputs\n\n| Input | Keys | Pad | Trick | Kind | Points |\n|---|---|---|---|---|---|\n"
-        "| 1 | 1 | up | X-Up | grab | 120 |\n| 9 | Left Shift + 1 | special 1, up | Lookback | grab | 180 |\n\n"
-        "Text after.\n## Manuals\n| Kind | Keys / button | Riding forward | Riding fakie | Points |\n|-|-|-|-|-|\n"
+        "| 1 | 1 | up | X-Up | grab | 120 |\n| 9 | Left Shift + 1 | special 1, up | Lookback | grab | 180 "
+        "|\n\n"
+        "Text after.\n## Manuals\n| Kind | Keys / button | Riding forward | Riding fakie | Points "
+        "|\n|-|-|-|-|-|\n"
         "| 1 | Q, lower half | Manual | Fakie Manual | 120 / 180 |\n"
-        "## Grind poses\n| Pose | When | Grind | Points |\n|-|-|-|-|\n| 1 | straight on | Double Peg | 120 |\n";
+        "## Grind poses\n| Pose | When | Grind | Points |\n|-|-|-|-|\n| 1 | straight on | Double Peg | 120 "
+        "|\n";
     const parkline::TrickListLines lines = parkline::TrickListLinesFrom(page);
     EXPECT_EQ(lines.tricks, (std::vector<std::string>{"X-Up   1   120", "Lookback   Left Shift + 1   180"}));
-    EXPECT_EQ(lines.grinds, (std::vector<std::string>{"Manual / Fakie Manual   Q   120 / 180", "Double Peg   straight on   120"}));
+    EXPECT_EQ(lines.grinds, (std::vector<std::string>{"Manual / Fakie Manual   Q   120 / 180",
+                                                      "Double Peg   straight on   120"}));
     EXPECT_TRUE(parkline::MarkdownTable(page, "No such heading").empty());
 
     const parkline::TrickListLines& shipped = parkline::SharedTrickListLines();
@@ -94,7 +104,9 @@ TEST(MenuContent, TheMenuSceneCarriesItsCameraControllerChaseCameraAndModel) {
     EXPECT_FALSE(follow->enabled);
     EXPECT_TRUE(menu->MenuToMapPfb);
     EXPECT_TRUE(menu->click && menu->click->clip);
-    EXPECT_FALSE(menu->CustomMapController);
+    ASSERT_TRUE(menu->CustomMapController) << "the park editor shares the camera";
+    EXPECT_EQ(menu->CustomMapController.get(), cam->GetComponent<CreateCostumMapScript>());
+    EXPECT_FALSE(menu->CustomMapController->enabled);
     for (const auto& picture : menu->MapTextures)
         EXPECT_TRUE(picture);
     ASSERT_NE(game.world.Find(parkline::kMenuModelName), nullptr);

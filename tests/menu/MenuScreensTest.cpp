@@ -273,13 +273,26 @@ TEST(MenuScreens, DraggingOnTheRightHalfTurnsTheDisplayModel) {
     EXPECT_NEAR(pl::Mathf::DeltaAngle(yaw1, menu.Model->transform().eulerAngles().y), 0.0f, 1e-3f);
 }
 
-TEST(MenuScreens, CustomMapsWaitsForTheParkEditor) {
+TEST(MenuScreens, CustomMapsHandsTheCameraToTheParkEditorAndBack) {
     MenuWorld game;
     MenuScript& menu = game.StartMenu();
     game.RunFrames(1);
+    ASSERT_TRUE(menu.CustomMapController);
+    EXPECT_FALSE(menu.CustomMapController->enabled) << "asleep until asked for";
     ASSERT_TRUE(game.Press("Custom Maps"));
+    game.RunFrames(1);
+    EXPECT_FALSE(menu.enabled);
+    EXPECT_TRUE(menu.CustomMapController->enabled);
+    // The editor's park list is on the screen now, not the menu's.
+    EXPECT_NE(game.Drawn(pl::GuiControlKind::Button, "Create New"), nullptr);
+    EXPECT_FALSE(game.Enabled("Play Map")) << "no park to play yet";
+    EXPECT_EQ(game.Drawn(pl::GuiControlKind::Button, "Custom Maps"), nullptr);
+
+    ASSERT_TRUE(game.Press("Back"));
+    game.RunFrames(1);
     EXPECT_TRUE(menu.enabled);
-    EXPECT_EQ(game.Events("customMapsPending").size(), 1u);
+    EXPECT_FALSE(menu.CustomMapController->enabled);
+    EXPECT_NE(game.Drawn(pl::GuiControlKind::Button, "Custom Maps"), nullptr);
     EXPECT_EQ(game.world.activeScene(), 0);
 }
 

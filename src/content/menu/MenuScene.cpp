@@ -4,6 +4,7 @@
 
 #include "camera/SmoothFollow.h"
 #include "content/RunManagerTemplate.h"
+#include "content/editor/ParkKit.h"
 #include "content/maps/MapLoader.h"
 #include "content/menu/MenuPictures.h"
 #include "content/menu/MenuTexts.h"
@@ -11,6 +12,7 @@
 #include "content/rider/PlayerTemplate.h"
 #include "content/rider/RiderItems.h"
 #include "content/rider/RiderMaterials.h"
+#include "editor/CreateCostumMapScript.h"
 #include "menu/MenuScript.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -124,6 +126,11 @@ void BuildMenuScene(pl::World& world) {
     auto* menu = cam->AddComponent<MenuScript>();
     menu->click = click;
     FillMenuScript(world, *menu, *model);
+    // The park editor shares the camera, asleep until "Custom Maps".
+    auto* editor = cam->AddComponent<CreateCostumMapScript>();
+    FillParkEditor(world, *editor);
+    editor->enabled = false;
+    menu->CustomMapController = pl::Ref<pl::Behaviour>(editor);
 }
 
 }  // namespace parkline

@@ -29,6 +29,15 @@
 // Any number of touches work at once; a mouse that also reports itself as
 // a touch presses a button once, since both are released in the same pass.
 //
+// Keys. Without a mouse the buttons of a screen are reached from the
+// keyboard or a pad: Tab, the arrow keys and the D-pad move a visible focus
+// through the enabled buttons of the last pass in reading order (rows from
+// the top, left to right in a row; Shift+Tab, Up and Left go back; the ends
+// wrap), and Return, Space or the pad's A press the focused one. A button
+// drawn while `focusable` is false is never focused, so a screen can keep a
+// button the ride shares keys with (the pause button while riding) out of
+// it. A pointer or touch going down hides the focus again.
+//
 // Passes. BeginPass/EndPass bracket the world's GUI pass (GuiFrameRenderer
 // does it); controls drawn outside it are then ignored. Until BeginPass is
 // first called, the first control of a frame opens that frame's pass, so a
@@ -68,6 +77,7 @@ struct GuiItem {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
     bool pressed = false;  // a button returned true; a slider or scroll view moved
+    bool focused = false;  // a button with the keyboard focus on it
     float value = 0.0f;    // a slider's returned value
     Vector2 scroll;        // a scroll view's returned position
     Rect viewRect;         // a scroll view's content rectangle
@@ -122,6 +132,7 @@ public:
     // ---- state, read and written by the screens ----
     Color color = Color::white();  // tints everything drawn
     bool enabled = true;           // false: controls are drawn dimmed and ignore presses
+    bool focusable = true;         // false: buttons drawn now never take the keyboard focus
     GuiSkin& skin() { return m_skin ? *m_skin : *m_defaultSkin; }
     // Null goes back to the default skin.
     void SetSkin(GuiSkinPtr skin) { m_skin = std::move(skin); }
@@ -185,6 +196,7 @@ private:
         HitKey key;
         Rect area;  // clipped
         bool enabled = true;
+        bool focusable = true;
     };
     struct Contact {
         int id = 0;  // kPointerId or a finger id
@@ -215,6 +227,9 @@ private:
     void BeginPassImpl();
     bool EnsurePass();
     void UpdateContacts();
+    // The keys of a new frame move or press the keyboard focus.
+    void UpdateFocus();
+    bool HasFocus(const HitKey& key) const { return m_focusShown && m_focus.Matches(key); }
     void ResolveOwner(Contact& c);
     Vector2 ToGui(Vector2 bottomLeft) const { return {bottomLeft.x, m_screenHeight - bottomLeft.y}; }
     Rect ToScreen(const Rect& r) const { return {r.x + m_origin.x, r.y + m_origin.y, r.width, r.height}; }
@@ -255,6 +270,11 @@ private:
     Vector2 m_origin;
     bool m_hasClip = false;
     Rect m_clip;
+    bool m_focusShown = false;
+    HitKey m_focus;
+    bool m_focusPress = false;  // the focused button fires in this pass
+    bool m_dpadUpHeld = false, m_dpadDownHeld = false;
+    std::vector<Hit> m_focusOrder;  // reused: the focusable buttons in reading order
     bool m_loggedOutsidePass = false;
     bool m_loggedNullTexture = false;
     bool m_loggedScrollEnd = false;

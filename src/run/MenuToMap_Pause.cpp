@@ -32,7 +32,13 @@ void MenuToMap::DrawPauseButton(pl::Gui& gui) {
         kPauseElement >= static_cast<int>(GUISizes.size()))
         return;
     const pl::Vector2 p = GUIPositions[kPauseElement], s = GUISizes[kPauseElement];
-    if (gui.Button(pl::Rect{W * p.x, H * p.y, W * s.x, W * s.y}, PauseText, pl::GuiStyle::none()))
+    // The ride owns the arrows and Space: the pause button never takes the
+    // keyboard focus (Escape and Start pause).
+    gui.focusable = false;
+    const bool pressed =
+        gui.Button(pl::Rect{W * p.x, H * p.y, W * s.x, W * s.y}, PauseText, pl::GuiStyle::none());
+    gui.focusable = true;
+    if (pressed)
         PauseToggle();
 }
 

@@ -3,6 +3,9 @@
 // and grind lists and their size on narrow screens.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "RunWorld.h"
 #include "platform/Rigidbody.h"
 #include "run/RunScreenRules.h"
@@ -59,6 +62,30 @@ TEST(RunPauseMenu, ThePauseButtonAndEscapeBothOpenIt) {
     EXPECT_NE(Button(game, "Resume"), nullptr);
     game.Tap(pl::KeyCode::Escape);
     EXPECT_FALSE(m.ShowQuit);
+}
+
+TEST(RunPauseMenu, TheKeyboardAloneReachesEveryButtonAndPressesResume) {
+    RunWorld game;
+    MenuToMap& m = game.LaunchRun(parkline::kTestParkScene, 0);
+    game.RunFrames(2);
+    game.Tap(pl::KeyCode::Escape);
+    ASSERT_TRUE(m.ShowQuit);
+    game.RunFrames(1);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 8; ++i) {
+        game.Tap(pl::KeyCode::Tab);
+        for (const pl::GuiItem& item : game.recorder.items())
+            if (item.focused)
+                seen.push_back(item.text);
+        if (!seen.empty() && seen.back() == "Resume")
+            break;
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "Show Trick List") << "reading order starts at the top";
+    EXPECT_EQ(seen.back(), "Resume");
+    game.Tap(pl::KeyCode::Return);
+    EXPECT_FALSE(m.ShowQuit);
+    EXPECT_TRUE(game.Rider()->enabled);
 }
 
 TEST(RunPauseMenu, APadThatGoesAwayPausesTheRunOnce) {

@@ -97,7 +97,13 @@ bool MenuScript::BackKeyRules() {
     switch (action) {
         case menu::BackAction::CloseOverlay: ShowOverlayMenu = 0; break;
         case menu::BackAction::CloseRating: ShowAskRating = false; break;
-        case menu::BackAction::MainScreen: Showing = kMainScreen; break;
+        case menu::BackAction::MainScreen:
+            // Leaving the camera preview by the back key ends it unsaved, so
+            // the main screen is seen from the menu camera's own place.
+            if (Showing == kCameraPreviewScreen)
+                StopCamOptions(false);
+            Showing = kMainScreen;
+            break;
         case menu::BackAction::CloseTrickList: ShowTrickList = false; break;
         case menu::BackAction::CloseExplanation: ShowGameModeExpl = false; break;
         case menu::BackAction::ToggleQuit: QuitGame(); break;

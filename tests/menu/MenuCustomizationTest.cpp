@@ -225,6 +225,23 @@ TEST(MenuCameraOptions, FirstPersonResetAndTheOffsetSnap) {
     EXPECT_FLOAT_EQ(game.prefs->GetFloat(PrefKeys::CamTargetX), menu.CamTargetX);
 }
 
+TEST(MenuCameraOptions, TheBackKeyEndsThePreviewWithoutSaving) {
+    MenuWorld game;
+    MenuScript& menu = game.StartMenu();
+    const pl::Vector3 home = menu.gameObject().transform().position();
+    menu.Showing = MenuScript::kCameraOptionsScreen;
+    game.RunFrames(1);
+    ASSERT_TRUE(Go(game, "Third Person Camera Options"));
+    game.RunFrames(30);  // the camera swings round behind the model
+    menu.CamDistance = 4.5f;
+    game.Tap(pl::KeyCode::Escape);
+    game.RunFrames(2);
+    EXPECT_EQ(menu.Showing, MenuScript::kMainScreen);
+    EXPECT_FALSE(menu.gameObject().GetComponent<SmoothFollow>()->enabled);
+    EXPECT_LT((menu.gameObject().transform().position() - home).magnitude(), 1e-4f);
+    EXPECT_FLOAT_EQ(game.prefs->GetFloat(PrefKeys::CamDistance), 2.9f);
+}
+
 TEST(MenuHudEditor, ButtonsStoreAtOnceAndDraggingStopsAtTheEdge) {
     MenuWorld game;
     game.SetScreen(1920.0f, 1080.0f);

@@ -71,12 +71,13 @@ pl::TexturePtr PaintPartIcon(int k) {
     const Color ink{0.92f, 0.95f, 1.0f, 1.0f};
     const Color accent{0.35f, 0.75f, 1.0f, 1.0f};
     switch (k) {
-        case 0:  // frame: the main triangle and the rear stays
-            c.Segment({50, 78}, {96, 30}, 8, accent);
-            c.Segment({96, 30}, {140, 34}, 8, accent);
-            c.Segment({140, 34}, {96, 82}, 8, accent);
-            c.Segment({96, 82}, {50, 78}, 8, accent);
-            c.Segment({50, 78}, {82, 40}, 6, ink);
+        case 0:  // frame: top, down and seat tubes, and the rear stays
+            c.Segment({76, 34}, {138, 38}, 8, accent);
+            c.Segment({138, 38}, {96, 84}, 8, accent);
+            c.Segment({76, 34}, {96, 84}, 8, accent);
+            c.Segment({96, 84}, {44, 82}, 6, ink);
+            c.Segment({76, 34}, {44, 82}, 6, ink);
+            c.Segment({138, 38}, {142, 26}, 8, accent);
             break;
         case 1:  // steer: bars, stem and fork
             c.Segment({56, 26}, {136, 26}, 8, accent);
@@ -110,11 +111,11 @@ pl::TexturePtr PaintPartIcon(int k) {
             c.FillRoundRect({118, 82, 32, 12}, 4, accent);
             break;
         case 5:  // tire: a thick ring with tread blocks
-            c.Ring({96, 58}, 40, 14, {0.75f, 0.78f, 0.84f, 1.0f});
+            c.Ring({96, 52}, 32, 12, {0.75f, 0.78f, 0.84f, 1.0f});
             for (int s = 0; s < 16; ++s) {
                 const float a = static_cast<float>(s) * 0.392699f;
-                c.Segment({96.0f + 40.0f * std::cos(a), 58.0f + 40.0f * std::sin(a)},
-                          {96.0f + 46.0f * std::cos(a), 58.0f + 46.0f * std::sin(a)}, 4, accent);
+                c.Segment({96.0f + 32.0f * std::cos(a), 52.0f + 32.0f * std::sin(a)},
+                          {96.0f + 38.0f * std::cos(a), 52.0f + 38.0f * std::sin(a)}, 4, accent);
             }
             break;
         case 6:  // grips: the bar ends with their flanged grips

@@ -277,8 +277,6 @@ private:
     void DrawGraphicsOptions(pl::Gui& gui);
     void DrawChallenges(pl::Gui& gui);
     void DrawSkills(pl::Gui& gui);
-    // Screens whose own build comes later: a title and the way back.
-    void DrawLaterScreen(pl::Gui& gui, const char* title, int backTo);
     void DrawLayers(pl::Gui& gui);
 
     // Per-frame input (MenuScript_Launch.cpp).

@@ -60,7 +60,10 @@ void MenuScript::SpawnMenuToMap() {
     choices.gameMode = CurrentGameMode;
     choices.guiPositions = PlayGUIPositions;
     choices.guiSizes = PlayGUISizes;
-    choices.guiColor = hud::TextColor(ActiveGUIColor);
+    // The colour the layout editor showed its samples in.
+    choices.guiColor = ActiveGUIColor >= 0 && ActiveGUIColor < static_cast<int>(GUIColors.size())
+                           ? GUIColors[static_cast<size_t>(ActiveGUIColor)]
+                           : hud::TextColor(ActiveGUIColor);
     run::FillRunHandOff(*manager, choices);
     manager->GameMode = CurrentGameMode;
 }

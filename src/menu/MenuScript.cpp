@@ -21,6 +21,8 @@ void MenuScript::Update() {
     if (BackKeyRules())
         return;
     PointerRules();
+    CamPreviewSpin();
+    HudEditorDrag();
 }
 
 // The screens in their drawing order: later ones lie on top.
@@ -56,7 +58,7 @@ void MenuScript::OnGUI() {
 
 void MenuScript::DrawLayers(pl::Gui& gui) {
     if (Showing == kCameraOptionsScreen || Showing == kCameraPreviewScreen)
-        DrawLaterScreen(gui, "Camera Options", kOptionsScreen);
+        CameraOptions(gui);
     if (Showing == kOptionsScreen)
         OptionsOverMenu(gui);
     if (Showing == kMainScreen)
@@ -73,13 +75,13 @@ void MenuScript::DrawLayers(pl::Gui& gui) {
         return;
     }
     if (Showing == kRiderScreen || (Showing >= 30 && Showing <= 36))
-        DrawLaterScreen(gui, "Rider", kMainScreen);
+        Showing == kRiderScreen ? CharacterCustomization(gui) : BikeCustomization(gui);
     else if (Showing == kBikeScreen || (Showing >= 21 && Showing <= 28))
-        DrawLaterScreen(gui, "Bike", kMainScreen);
+        BikeCustomization(gui);
     else if (Showing == kGraphicsScreen)
         DrawGraphicsOptions(gui);
     else if (Showing == kHudEditorScreen)
-        DrawLaterScreen(gui, "GUI Options", kOptionsScreen);
+        GUISetupOptions(gui);
     else if (Showing == kSkillsScreen)
         DrawSkills(gui);
     else if (Showing == kChallengesScreen)
@@ -143,4 +145,8 @@ void MenuScript::Reflect(pl::FieldVisitor& v) {
     v.Field("PlayGUIPositions", PlayGUIPositions);
     v.Field("PlayGUISizes", PlayGUISizes);
     v.Field("ActiveGUIColor", ActiveGUIColor);
+    v.Field("CurDesign", CurDesign);
+    v.Field("GUIGrounded", GUIGrounded);
+    v.Field("ShowGUIOptions", ShowGUIOptions);
+    v.Field("DragTexture", DragTexture);
 }

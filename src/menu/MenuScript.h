@@ -35,6 +35,7 @@
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/GuiSkin.h"
+#include "platform/Material.h"
 #include "platform/Math.h"
 #include "platform/Sequence.h"
 #include "platform/Texture.h"
@@ -47,6 +48,7 @@ namespace pl {
 class Gui;
 class PrefsStore;
 }  // namespace pl
+class SmoothFollow;
 
 class MenuScript : public pl::Behaviour, public MenuPort {
     PL_COMPONENT(MenuScript)
@@ -128,6 +130,23 @@ public:
     int ActivePartsSteer = 0;
     pl::Rect ColorPanelRect{50.0f, 50.0f, 200.0f, 200.0f};
     pl::Vector2 LastMousePos;
+    int CurDesign = 0;
+    // Designer-set: the clothing (0 hat, 1 shirt, 2 pants, 3 shoes, 4 shirt
+    // second colour, 5 shoes second colour), skin, accessory, design and bike
+    // materials the rider in the maps is built from as well.
+    std::array<pl::MaterialPtr, 6> CustomMats;
+    std::vector<pl::TexturePtr> ShirtsNormal;  // one per shirt item
+    std::vector<pl::TexturePtr> PantsNormal;   // one per pants item
+    pl::MaterialPtr DesignMat;
+    std::vector<pl::TexturePtr> DesignTextures;
+    std::array<pl::MaterialPtr, 2> SkinMats;
+    std::vector<pl::Color> SkinColors;
+    std::vector<pl::TexturePtr> SkinTexts;
+    std::array<pl::MaterialPtr, 3> AccMaterial;
+    pl::MaterialPtr MainMat, SteerMat, PegsMat, RimsMat, CrankMat, TireMat, HandleMat, SeatMat;
+    std::vector<pl::TexturePtr> BikePartIcons = std::vector<pl::TexturePtr>(8);
+    pl::TexturePtr colorPicker;
+    pl::TexturePtr colorSelecter;
 
     // ---- HUD layout ----
     std::vector<pl::Vector2> PlayGUIPositions = std::vector<pl::Vector2>(kHudElements);
@@ -140,6 +159,10 @@ public:
     int ActiveGUIColor = 0;
     int DragTexture = 0;
     pl::Vector2 DragOffset;
+    float ShowMoveLabelTime = 0.0f;
+    pl::Vector2 DragLastPos;  // the editor's drag state (its LastMousePos)
+    std::vector<pl::TexturePtr> PlayGUITextures = std::vector<pl::TexturePtr>(10);
+    std::vector<pl::Color> GUIColors = hud::TextColors();
 
     // ---- designer-set content ----
     std::vector<pl::TexturePtr> MapTextures = std::vector<pl::TexturePtr>(kMapCount);
@@ -194,6 +217,25 @@ public:
     virtual void SaveGUI();
     virtual void LoadGUI();
 
+    // ---- customization (MenuScript_Customization.cpp) ----
+    virtual void SaveCustomization();
+    virtual void ChangeItem(int i, int from, int to);
+    void ShowCustomRow(pl::Gui& gui, float height, int i);
+    void CharacterCustomization(pl::Gui& gui);
+    void BikeCustomization(pl::Gui& gui);
+    // The materials colour screen `screen` (21..28, 30..36) paints; empty for others.
+    std::vector<pl::Material*> ColorScreenMaterials(int screen) const;
+
+    // ---- camera options (MenuScript_CameraOptions.cpp) ----
+    virtual void StartCamOptions();
+    virtual void StopCamOptions(bool save);
+    void CameraOptions(pl::Gui& gui);
+
+    // ---- HUD layout editor (MenuScript_HudEditor.cpp) ----
+    void GUISetupOptions(pl::Gui& gui);
+    pl::Vector2 GetDelta();
+    pl::Vector2 GetDeltaPercent();
+
     // ---- progress (MenuScript_Progress.cpp) ----
     virtual void LoadStats();
     virtual void SaveStats();
@@ -238,13 +280,19 @@ private:
     void DrawGraphicsOptions(pl::Gui& gui);
     void DrawChallenges(pl::Gui& gui);
     void DrawSkills(pl::Gui& gui);
-    // Screens whose own build comes later: a title and the way back.
-    void DrawLaterScreen(pl::Gui& gui, const char* title, int backTo);
     void DrawLayers(pl::Gui& gui);
 
     // Per-frame input (MenuScript_Launch.cpp).
     bool BackKeyRules();  // true: the rest of this frame's update is skipped
     void PointerRules();
+    void CamPreviewSpin();  // MenuScript_CameraOptions.cpp
+    void HudEditorDrag();   // MenuScript_HudEditor.cpp
+    void ColorScreen(pl::Gui& gui);
+    void DrawHudSamples(pl::Gui& gui, const std::array<bool, kHudElements>& shown);
+    void ChooseSteering(int c);
+    SmoothFollow* MenuFollow() const;
+    pl::Transform* FindModelPart(const std::string& name) const;
+    void SetPartActive(const std::vector<std::string>& parts, int index, bool on);
 
     void Click();
     void ApplyGraphicsQuality(int value);
@@ -254,4 +302,6 @@ private:
     float ScreenHeight() const;
 
     bool m_dragInside = false;
+    bool m_modelRestKept = false;
+    pl::Quaternion m_modelRestRotation;
 };

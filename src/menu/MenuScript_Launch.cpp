@@ -60,7 +60,10 @@ void MenuScript::SpawnMenuToMap() {
     choices.gameMode = CurrentGameMode;
     choices.guiPositions = PlayGUIPositions;
     choices.guiSizes = PlayGUISizes;
-    choices.guiColor = hud::TextColor(ActiveGUIColor);
+    // The colour the layout editor showed its samples in.
+    choices.guiColor = ActiveGUIColor >= 0 && ActiveGUIColor < static_cast<int>(GUIColors.size())
+                           ? GUIColors[static_cast<size_t>(ActiveGUIColor)]
+                           : hud::TextColor(ActiveGUIColor);
     run::FillRunHandOff(*manager, choices);
     manager->GameMode = CurrentGameMode;
 }
@@ -105,24 +108,18 @@ bool MenuScript::BackKeyRules() {
     const menu::BackAction action =
         menu::BackKeyAction({ShowOverlayMenu, ShowAskRating, Showing, ShowTrickList, ShowGameModeExpl});
     switch (action) {
-        case menu::BackAction::CloseOverlay:
-            ShowOverlayMenu = 0;
-            break;
-        case menu::BackAction::CloseRating:
-            ShowAskRating = false;
-            break;
+        case menu::BackAction::CloseOverlay: ShowOverlayMenu = 0; break;
+        case menu::BackAction::CloseRating: ShowAskRating = false; break;
         case menu::BackAction::MainScreen:
+            // Leaving the camera preview by the back key ends it unsaved, so
+            // the main screen is seen from the menu camera's own place.
+            if (Showing == kCameraPreviewScreen)
+                StopCamOptions(false);
             Showing = kMainScreen;
             break;
-        case menu::BackAction::CloseTrickList:
-            ShowTrickList = false;
-            break;
-        case menu::BackAction::CloseExplanation:
-            ShowGameModeExpl = false;
-            break;
-        case menu::BackAction::ToggleQuit:
-            QuitGame();
-            break;
+        case menu::BackAction::CloseTrickList: ShowTrickList = false; break;
+        case menu::BackAction::CloseExplanation: ShowGameModeExpl = false; break;
+        case menu::BackAction::ToggleQuit: QuitGame(); break;
     }
     return !menu::UpdateContinuesAfter(action);
 }

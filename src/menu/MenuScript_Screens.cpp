@@ -307,14 +307,3 @@ void MenuScript::DrawLoadingScreen(pl::Gui& gui) {
         RandomTip >= 0 && RandomTip < static_cast<int>(AllTips.size()) ? AllTips[static_cast<size_t>(RandomTip)] : "";
     gui.Label({0.05f * w, 0.8f * h, 0.9f * w, 0.2f * h}, "Tip: " + tip);
 }
-
-void MenuScript::DrawLaterScreen(pl::Gui& gui, const char* title, int backTo) {
-    const float w = gui.screenWidth(), h = gui.screenHeight();
-    gui.Box({0.05f * w, 0.2f * h, 0.4f * w, 0.4f * h}, "");
-    gui.Label({0.05f * w, 0.22f * h, 0.4f * w, 0.1f * h}, title);
-    gui.Label({0.07f * w, 0.33f * h, 0.36f * w, 0.2f * h}, "These settings come in a later version.");
-    if (gui.Button({0.6f * w, 0.85f * h, 0.3f * w, 0.1f * h}, "Back")) {
-        Click();
-        Showing = backTo;
-    }
-}

@@ -25,17 +25,6 @@ std::filesystem::path BackupFolder(const pl::PrefsStore* prefs) {
     return prefs->path().parent_path();
 }
 
-// The object of that name anywhere below `root` (items sit a level or two down).
-pl::Transform* FindBelow(pl::Transform& root, const std::string& name) {
-    for (pl::Transform* child : root.children()) {
-        if (child->gameObject().name == name)
-            return child;
-        if (pl::Transform* t = FindBelow(*child, name))
-            return t;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 pl::Sequence MenuScript::StartSteps() {
@@ -58,9 +47,6 @@ pl::Sequence MenuScript::StartSteps() {
     Mute = prefs ? prefs->GetInt(PrefKeys::Mute) : 0;
     if (click)
         click->SetVolume(Mute == 1 ? 0.0f : 0.9f);
-    ActivePartsBody = prefs ? prefs->GetInt(PrefKeys::PartsBody) : 0;
-    ActivePartsSteer = prefs ? prefs->GetInt(PrefKeys::PartsSteer) : 0;
-
     Model = nullptr;
     if (!Items.groups[0].items.empty()) {
         const std::string& first = Items.groups[0].items[0];
@@ -158,49 +144,6 @@ void MenuScript::SetCamDefault() {
         prefs->SetFloat(PrefKeys::CamDamping, CamDamping);
         prefs->SetFloat(PrefKeys::CamTargetX, CamTargetX);
     }
-}
-
-// The chosen items as stored; the customization screens that change them
-// come later, so here the store is only read.
-void MenuScript::LoadCustomization() {
-    pl::PrefsStore* prefs = Prefs();
-    const auto chosen = rider::ChosenItemsFromSetup(prefs ? prefs->GetString(PrefKeys::CustomSetup) : "");
-    for (int i = 0; i < rider::kClothingGroupCount; ++i) {
-        const auto& items = Items.groups[static_cast<size_t>(i)].items;
-        const int c = chosen[static_cast<size_t>(i)];
-        Selected[static_cast<size_t>(i)] = c >= 0 && c < static_cast<int>(items.size()) ? c : 0;
-    }
-    ActivePartsBody = prefs ? prefs->GetInt(PrefKeys::PartsBody) : 0;
-    ActivePartsSteer = prefs ? prefs->GetInt(PrefKeys::PartsSteer) : 0;
-    if (ActivePartsBody < 0 || ActivePartsBody >= static_cast<int>(Items.bodyParts.size()))
-        ActivePartsBody = 0;
-    if (ActivePartsSteer < 0 || ActivePartsSteer >= static_cast<int>(Items.steerParts.size()))
-        ActivePartsSteer = 0;
-}
-
-void MenuScript::EnableDisable() {
-    if (!Model)
-        return;
-    std::array<int, rider::kClothingGroupCount> chosen{};
-    for (int i = 0; i < rider::kClothingGroupCount; ++i)
-        chosen[static_cast<size_t>(i)] = Selected[static_cast<size_t>(i)];
-    const std::vector<std::string> wanted = Items.ItemNamesFor(chosen, ActivePartsBody, ActivePartsSteer);
-    // Every item off, then the chosen ones on.
-    auto setActive = [&](const std::string& name, bool on) {
-        if (name.empty())
-            return;
-        if (pl::Transform* t = FindBelow(Model->transform(), name))
-            t->gameObject().SetActive(on);
-    };
-    for (const auto& g : Items.groups)
-        for (const auto& n : g.items)
-            setActive(n, false);
-    for (const auto& n : Items.bodyParts)
-        setActive(n, false);
-    for (const auto& n : Items.steerParts)
-        setActive(n, false);
-    for (const auto& n : wanted)
-        setActive(n, true);
 }
 
 void MenuScript::BackupCheckForData() {

@@ -5,6 +5,25 @@
 
 namespace save {
 
+namespace {
+
+// A build that wrote under a locale with a decimal comma left "0,02;0,4666666":
+// the comma is never a separator of this string, so it reads as the point.
+std::string PointDecimal(std::string text) {
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    return text;
+}
+
+// Written with a point and never in exponent form: an exponent's minus sign
+// would read as the element separator. Anything below 0.0001 is 0 on screen.
+std::string Coordinate(float v) {
+    return pl::FormatFloat(v < 0.0001f ? 0.0f : v);
+}
+
+}  // namespace
+
 int ReadHudPositions(const std::string& stored, std::vector<pl::Vector2>& positions) {
     if (stored.empty())
         return 0;
@@ -21,7 +40,7 @@ int ReadHudPositions(const std::string& stored, std::vector<pl::Vector2>& positi
             const size_t semi2 = part.find(';', semi + 1);
             const std::string ys =
                 part.substr(semi + 1, semi2 == std::string::npos ? std::string::npos : semi2 - semi - 1);
-            if (pl::ParseFloat(part.substr(0, semi), x) && pl::ParseFloat(ys, y)) {
+            if (pl::ParseFloat(PointDecimal(part.substr(0, semi)), x) && pl::ParseFloat(PointDecimal(ys), y)) {
                 positions[index] = {x, y};
                 ++read;
             }
@@ -40,11 +59,9 @@ std::string WriteHudPositions(const std::vector<pl::Vector2>& positions) {
     for (size_t k = 0; k < positions.size(); ++k) {
         if (k > 0)
             out += '-';
-        const float x = positions[k].x < 0.0f ? 0.0f : positions[k].x;
-        const float y = positions[k].y < 0.0f ? 0.0f : positions[k].y;
-        out += pl::FormatFloat(x);
+        out += Coordinate(positions[k].x);
         out += ';';
-        out += pl::FormatFloat(y);
+        out += Coordinate(positions[k].y);
     }
     return out;
 }

@@ -16,8 +16,11 @@ namespace save {
 // pairs read.
 int ReadHudPositions(const std::string& stored, std::vector<pl::Vector2>& positions);
 
-// The stored form of `positions`. A coordinate below 0 is written as 0: its
-// minus sign would read as the separator and shift every later element.
+// The stored form of `positions`, with a point as decimal separator whatever
+// the locale. A coordinate below 0.0001 (negative ones too) is written as 0:
+// a minus sign, also an exponent's, would read as the separator and shift
+// every later element. The reader takes ',' for the point as well, so a
+// layout an older build wrote under a decimal-comma locale still reads.
 std::string WriteHudPositions(const std::vector<pl::Vector2>& positions);
 
 }  // namespace save

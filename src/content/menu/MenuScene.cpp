@@ -8,15 +8,19 @@
 #include "content/maps/MapLoader.h"
 #include "content/menu/MenuPictures.h"
 #include "content/menu/MenuTexts.h"
+#include "content/rider/CustomizationPictures.h"
+#include "content/rider/HudPictures.h"
 #include "content/rider/MainCamTemplate.h"
 #include "content/rider/PlayerTemplate.h"
 #include "content/rider/RiderItems.h"
 #include "content/rider/RiderMaterials.h"
+#include "content/rider/RiderShapes.h"
 #include "editor/CreateCostumMapScript.h"
 #include "menu/MenuScript.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Screenshot.h"
 #include "platform/SoundSynth.h"
 #include "run/MenuToMap.h"
@@ -64,7 +68,54 @@ pl::GameObject* BuildDisplayModel(pl::World& world) {
     root->transform().SetEulerAngles({0.0f, kMenuModelYaw, 0.0f});
     if (!BuildRiderModel(world, &root->transform(), SharedRiderMaterials()))
         pl::Log::Error("the menu's display model could not be built");
+    // The point the camera options' preview chases, a little above the bike.
+    pl::GameObject* camPos = world.CreateGameObject("CamPos");
+    camPos->transform().SetParent(&root->transform(), false);
+    camPos->transform().SetLocalPosition({0.0f, 0.677f, 0.0f});
     return root;
+}
+
+// A ring on the floor round the display model while the camera preview is
+// open: it marks what the chase camera follows.
+pl::GameObject* BuildCircleMarker(pl::World& world) {
+    pl::GameObject* ring = world.CreateGameObject("CircleTrans");
+    ring->transform().SetPosition(kMenuModelPosition + pl::Vector3{0.0f, 0.02f, 0.0f});
+    ShapeBuilder shape("CamCircle");
+    shape.Torus({0.0f, 0.0f, 0.0f}, pl::Vector3::up(), 1.1f, 0.025f, 48, 6);
+    pl::MaterialPtr mat = pl::MakeMaterial("CamCircle", {0.35f, 0.8f, 1.0f, 1.0f});
+    mat->unlit = true;
+    ring->AddComponent<pl::MeshRenderer>(shape.Finish(), mat);
+    ring->SetActive(false);
+    return ring;
+}
+
+void FillCustomization(MenuScript& menu) {
+    const RiderMaterials& m = SharedRiderMaterials();
+    menu.CustomMats = m.clothing;
+    menu.SkinMats = m.skin;
+    menu.AccMaterial = m.accessory;
+    menu.DesignMat = m.design;
+    menu.MainMat = m.frame;
+    menu.SteerMat = m.steer;
+    menu.PegsMat = m.pegs;
+    menu.RimsMat = m.rims;
+    menu.CrankMat = m.crank;
+    menu.TireMat = m.tire;
+    menu.HandleMat = m.handle;
+    menu.SeatMat = m.seat;
+    const CustomizationPictures& p = SharedCustomizationPictures();
+    menu.colorPicker = p.colorWheel;
+    menu.colorSelecter = p.marker;
+    menu.SkinColors.assign(p.skinColors.begin(), p.skinColors.end());
+    menu.SkinTexts.assign(p.skinButtons.begin(), p.skinButtons.end());
+    menu.BikePartIcons.assign(p.partIcons.begin(), p.partIcons.end());
+    menu.DesignTextures = p.designs;
+    menu.ShirtsNormal = p.shirtNormals;
+    menu.PantsNormal = p.pantsNormals;
+    // The layout editor shows the rider's own button pictures.
+    const HudPictures& hud = SharedHudPictures();
+    menu.PlayGUITextures = {hud.jump,  hud.special, hud.flipForward, hud.flipBack, hud.pedal,
+                            hud.brake, hud.turnLeft, hud.turnRight, nullptr, hud.manual};
 }
 
 void FillMenuScript(pl::World& world, MenuScript& menu, pl::GameObject& model) {
@@ -97,6 +148,7 @@ void FillMenuScript(pl::World& world, MenuScript& menu, pl::GameObject& model) {
     menu.GrindListLines = lines.grinds;
 
     menu.Items = RiderItemCatalogue();
+    FillCustomization(menu);
     menu.followobj = &model;
     if (pl::GameObject* tpl = SharedRunManagerTemplate(world)) {
         menu.MenuToMapPfb = tpl;
@@ -125,6 +177,7 @@ void BuildMenuScene(pl::World& world) {
     pl::GameObject* model = BuildDisplayModel(world);
     auto* menu = cam->AddComponent<MenuScript>();
     menu->click = click;
+    menu->CircleTrans = BuildCircleMarker(world);
     FillMenuScript(world, *menu, *model);
     // The park editor shares the camera, asleep until "Custom Maps".
     auto* editor = cam->AddComponent<CreateCostumMapScript>();

@@ -253,9 +253,30 @@ pl::Color PictureCanvas::At(int x, int y) const {
     return {px[0] / a, px[1] / a, px[2] / a, a};
 }
 
+pl::TexturePtr PictureCanvas::Lazy(const std::string& name, int width, int height,
+                                   std::function<void(PictureCanvas&)> draw) {
+    auto tex =
+        pl::Texture::Lazy(name, width, height, [width, height, draw = std::move(draw)](pl::Texture& t) {
+            PictureCanvas canvas(width, height);
+            draw(canvas);
+            canvas.WritePixels(t.mutablePixels());
+        });
+    tex->repeat = false;
+    tex->filter = true;
+    tex->mipmaps = true;
+    return tex;
+}
+
 pl::TexturePtr PictureCanvas::ToTexture(const std::string& name) const {
     auto tex = std::make_shared<pl::Texture>(name, m_width, m_height);
-    std::vector<uint8_t>& out = tex->mutablePixels();
+    WritePixels(tex->mutablePixels());
+    tex->repeat = false;
+    tex->filter = true;
+    tex->mipmaps = true;
+    return tex;
+}
+
+void PictureCanvas::WritePixels(std::vector<uint8_t>& out) const {
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) {
             pl::Color c = At(x, y);
@@ -269,10 +290,6 @@ pl::TexturePtr PictureCanvas::ToTexture(const std::string& name) const {
             px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
             px[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
-    tex->repeat = false;
-    tex->filter = true;
-    tex->mipmaps = true;
-    return tex;
 }
 
 }  // namespace parkline

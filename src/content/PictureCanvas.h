@@ -8,6 +8,7 @@
 // bold sibling when there is one), so the pictures use the same letters as
 // the rest of the screens. Without a font file text is not drawn and
 // TextWidth reads 0 (one log line): the picture stays usable, only bare.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,14 @@ public:
 
     pl::Color At(int x, int y) const;
     pl::TexturePtr ToTexture(const std::string& name) const;
+    // A picture of `width` x `height` that `draw` paints on a canvas the
+    // first time its pixels are read: a headless run, which never samples
+    // it, never paints it.
+    static pl::TexturePtr Lazy(const std::string& name, int width, int height,
+                               std::function<void(PictureCanvas&)> draw);
 
 private:
+    void WritePixels(std::vector<uint8_t>& rgba) const;
     // Signed distance (pixels, negative inside) over the shape's bounds.
     template <typename Distance>
     void Paint(pl::Rect bounds, const Distance& distance, const pl::Color& top, const pl::Color& bottom,

@@ -278,7 +278,8 @@ void DrawIcon(PictureCanvas& canvas, const TrickListRow& row, pl::Vector2 c, flo
             // Round the arrow goes: over the top forwards, under the bottom backwards.
             const bool back = row.direction == 2;
             for (int step = 0; step < 10; ++step) {
-                const float a0 = (back ? 200.0f : 160.0f) + (back ? 1.0f : -1.0f) * static_cast<float>(step) * 22.0f;
+                const float a0 =
+                    (back ? 200.0f : 160.0f) + (back ? 1.0f : -1.0f) * static_cast<float>(step) * 22.0f;
                 const float a1 = a0 + (back ? 22.0f : -22.0f);
                 canvas.Segment(Along(c, a0, 9.0f * k), Along(c, a1, 9.0f * k), 3.0f * k, accent);
             }
@@ -364,36 +365,38 @@ float DrawSection(PictureCanvas& canvas, const TrickListSection& section, float 
 pl::TexturePtr PaintList(const std::string& name, const std::string& title, const std::string& legend,
                          const std::vector<TrickListSection>& sections, size_t firstOfRightColumn,
                          bool withPoints) {
-    PictureCanvas canvas(kWidth, kHeight);
-    const pl::Rect panel{6.0f, 6.0f, kWidth - 12.0f, kHeight - 12.0f};
-    canvas.FillRoundRect(panel, 40.0f, {0.11f, 0.14f, 0.20f, 0.97f}, {0.05f, 0.06f, 0.09f, 0.97f});
-    canvas.StrokeRoundRect(panel, 40.0f, 3.0f, {1.0f, 1.0f, 1.0f, 0.16f});
-    canvas.Text(title, 74.0f, 112.0f, 64.0f, kText, FontWeight::Bold);
-    const float lw = canvas.TextWidth(legend, 28.0f);
-    canvas.Text(legend, kWidth - 74.0f - lw, 106.0f, 28.0f, kMuted);
-    canvas.FillRoundRect({74.0f, 140.0f, kWidth - 148.0f, 3.0f}, 1.5f, {1.0f, 0.62f, 0.20f, 0.85f});
-    // The two columns, with a quiet divider between them.
-    canvas.FillRoundRect({kWidth * 0.5f - 1.0f, kTop + 10.0f, 2.0f, kHeight - kTop - 50.0f}, 1.0f,
-                         {1.0f, 1.0f, 1.0f, 0.08f});
-    // One row height for both columns: what the fuller one allows.
-    float rowHeight = kLargestRow;
-    for (int col = 0; col < 2; ++col) {
-        float fixed = 0.0f;
-        int rows = 0;
-        for (size_t i = 0; i < sections.size(); ++i)
-            if ((i < firstOfRightColumn ? 0 : 1) == col) {
-                fixed += kHeaderHeight + kSectionGap;
-                rows += static_cast<int>(sections[i].rows.size());
+    return PictureCanvas::Lazy(
+        name, static_cast<int>(kWidth), static_cast<int>(kHeight), [=](PictureCanvas& canvas) {
+            const pl::Rect panel{6.0f, 6.0f, kWidth - 12.0f, kHeight - 12.0f};
+            canvas.FillRoundRect(panel, 40.0f, {0.11f, 0.14f, 0.20f, 0.97f}, {0.05f, 0.06f, 0.09f, 0.97f});
+            canvas.StrokeRoundRect(panel, 40.0f, 3.0f, {1.0f, 1.0f, 1.0f, 0.16f});
+            canvas.Text(title, 74.0f, 112.0f, 64.0f, kText, FontWeight::Bold);
+            const float lw = canvas.TextWidth(legend, 28.0f);
+            canvas.Text(legend, kWidth - 74.0f - lw, 106.0f, 28.0f, kMuted);
+            canvas.FillRoundRect({74.0f, 140.0f, kWidth - 148.0f, 3.0f}, 1.5f, {1.0f, 0.62f, 0.20f, 0.85f});
+            // The two columns, with a quiet divider between them.
+            canvas.FillRoundRect({kWidth * 0.5f - 1.0f, kTop + 10.0f, 2.0f, kHeight - kTop - 50.0f}, 1.0f,
+                                 {1.0f, 1.0f, 1.0f, 0.08f});
+            // One row height for both columns: what the fuller one allows.
+            float rowHeight = kLargestRow;
+            for (int col = 0; col < 2; ++col) {
+                float fixed = 0.0f;
+                int rows = 0;
+                for (size_t i = 0; i < sections.size(); ++i)
+                    if ((i < firstOfRightColumn ? 0 : 1) == col) {
+                        fixed += kHeaderHeight + kSectionGap;
+                        rows += static_cast<int>(sections[i].rows.size());
+                    }
+                if (rows > 0)
+                    rowHeight =
+                        std::min(rowHeight, (kHeight - kTop - 24.0f - fixed) / static_cast<float>(rows));
             }
-        if (rows > 0)
-            rowHeight = std::min(rowHeight, (kHeight - kTop - 24.0f - fixed) / static_cast<float>(rows));
-    }
-    float y[2] = {kTop, kTop};
-    for (size_t i = 0; i < sections.size(); ++i) {
-        const int col = i < firstOfRightColumn ? 0 : 1;
-        y[col] = DrawSection(canvas, sections[i], kColumnX[col], y[col], rowHeight, withPoints);
-    }
-    return canvas.ToTexture(name);
+            float y[2] = {kTop, kTop};
+            for (size_t i = 0; i < sections.size(); ++i) {
+                const int col = i < firstOfRightColumn ? 0 : 1;
+                y[col] = DrawSection(canvas, sections[i], kColumnX[col], y[col], rowHeight, withPoints);
+            }
+        });
 }
 
 }  // namespace

@@ -120,6 +120,20 @@ void GhostRider::BuildGhost() {
         r->receiveShadows = false;
     }
     root->transform().SetLocalScale(riderModel->lossyScale());
+    // Posing only what moves keeps the ghost's frame cost to its animated bones.
+    const auto& samples = m_best->samples;
+    for (size_t k = 0; k < m_ghostBones.size(); ++k) {
+        if (samples.empty() || k >= samples[0].bones.size()) continue;
+        const pl::Quaternion first = samples[0].bones[k];
+        if (m_ghostBones[k]) m_ghostBones[k]->SetLocalRotation(first);
+        for (const ghost::GhostSample& x : samples) {
+            const pl::Quaternion q = x.bones[k];
+            if (q.x != first.x || q.y != first.y || q.z != first.z || q.w != first.w) {
+                m_moving.push_back(k);
+                break;
+            }
+        }
+    }
 }
 
 void GhostRider::Sample(float clock) {
@@ -142,7 +156,7 @@ void GhostRider::PoseGhost(float clock) {
     if (!m_pose.visible) return;
     root.transform().SetPosition(m_pose.rootPosition);
     root.transform().SetRotation(m_pose.rootRotation);
-    for (size_t i = 0; i < m_ghostBones.size(); ++i)
+    for (size_t i : m_moving)
         if (pl::Transform* t = m_ghostBones[i].get()) t->SetLocalRotation(m_pose.bones[i]);
 }
 

@@ -70,5 +70,6 @@ private:
     pl::Ref<pl::GameObject> m_ghostRoot;
     pl::Ref<pl::GameObject> m_riderObject;  // whose activity says whether the model shows
     std::vector<pl::Ref<pl::Transform>> m_ghostBones;  // by index into m_best->bones
+    std::vector<size_t> m_moving;  // the bones whose rotation changes in the best run
     ghost::GhostPose m_pose;
 };

@@ -155,6 +155,24 @@ std::vector<uint8_t> Encode(const BestRun& run) {
     w.Text(run.version);
     w.Text(run.date);
     for (const std::string& b : run.bones) w.Text(b);
+    // Most transforms below the model are meshes fixed to their bone: a bone
+    // whose rotation never changes is written once, not once per sample.
+    const auto boneAt = [](const GhostSample& s, size_t k) {
+        return k < s.bones.size() ? s.bones[k] : pl::Quaternion::identity();
+    };
+    std::vector<bool> moves(run.bones.size(), false);
+    for (size_t k = 0; k < run.bones.size(); ++k) {
+        const pl::Quaternion first = run.samples.empty() ? pl::Quaternion::identity() : boneAt(run.samples[0], k);
+        for (const GhostSample& s : run.samples) {
+            const pl::Quaternion q = boneAt(s, k);
+            if (q.x != first.x || q.y != first.y || q.z != first.z || q.w != first.w) {
+                moves[k] = true;
+                break;
+            }
+        }
+        w.U8(moves[k] ? 1 : 0);
+        if (!moves[k]) w.F32(first.x), w.F32(first.y), w.F32(first.z), w.F32(first.w);
+    }
     for (const GhostSample& s : run.samples) {
         w.F32(s.clock);
         w.I32(s.points);
@@ -162,7 +180,8 @@ std::vector<uint8_t> Encode(const BestRun& run) {
         w.F32(s.rootPosition.x), w.F32(s.rootPosition.y), w.F32(s.rootPosition.z);
         w.F32(s.rootRotation.x), w.F32(s.rootRotation.y), w.F32(s.rootRotation.z), w.F32(s.rootRotation.w);
         for (size_t k = 0; k < run.bones.size(); ++k) {
-            const pl::Quaternion q = k < s.bones.size() ? s.bones[k] : pl::Quaternion::identity();
+            if (!moves[k]) continue;
+            const pl::Quaternion q = boneAt(s, k);
             w.F32(q.x), w.F32(q.y), w.F32(q.z), w.F32(q.w);
         }
     }
@@ -198,8 +217,21 @@ std::optional<BestRun> Decode(const std::vector<uint8_t>& bytes, std::string* er
             Fail(error, "cut off in its bone names");
             return std::nullopt;
         }
+    std::vector<bool> moves(bones, false);
+    std::vector<pl::Quaternion> fixed(bones);
+    size_t moving = 0;
+    for (uint32_t k = 0; k < bones; ++k) {
+        uint8_t flag = 0;
+        pl::Quaternion& q = fixed[k];
+        if (!r.U8(flag) || flag > 1 || (flag == 0 && !(r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w)))) {
+            Fail(error, "cut off or damaged in its bone table");
+            return std::nullopt;
+        }
+        moves[k] = flag == 1;
+        moving += moves[k];
+    }
     // The samples' size is known now: check it before taking any memory.
-    const size_t sampleBytes = 4 + 4 + 1 + 7 * 4 + static_cast<size_t>(bones) * 16;
+    const size_t sampleBytes = 4 + 4 + 1 + 7 * 4 + moving * 16;
     if (r.left() < samples * sampleBytes) {
         Fail(error, "cut off in its samples");
         return std::nullopt;
@@ -208,12 +240,16 @@ std::optional<BestRun> Decode(const std::vector<uint8_t>& bytes, std::string* er
     float lastClock = -1.0f;
     for (GhostSample& s : run.samples) {
         uint8_t visible = 0;
-        bool ok = r.F32(s.clock) && r.I32(s.points) && r.U8(visible) && r.F32(s.rootPosition.x) &&
+        bool ok = r.F32(s.clock) && r.I32(s.points) && r.U8(visible) && visible <= 1 && r.F32(s.rootPosition.x) &&
                   r.F32(s.rootPosition.y) && r.F32(s.rootPosition.z) && r.F32(s.rootRotation.x) &&
                   r.F32(s.rootRotation.y) && r.F32(s.rootRotation.z) && r.F32(s.rootRotation.w);
         s.visible = visible != 0;
-        s.bones.resize(bones);
-        for (pl::Quaternion& q : s.bones) ok = ok && r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w);
+        s.bones = fixed;
+        for (uint32_t k = 0; k < bones; ++k) {
+            if (!moves[k]) continue;
+            pl::Quaternion& q = s.bones[k];
+            ok = ok && r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w);
+        }
         if (!ok) {
             Fail(error, "a sample holds a number that is not finite");
             return std::nullopt;

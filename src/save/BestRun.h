@@ -9,9 +9,10 @@
 // writing keeps the previous best whole.
 //
 // File: the line "parkline-ghost 1", then little-endian binary: map, points,
-// sample count, bone count, the version and date texts, the bone paths, the
-// samples (clock, points, visible, root position and rotation, bone
-// rotations) and the replay text. Reading checks every count against the
+// sample count, bone count, the version and date texts, the bone paths, per
+// bone whether it moves (the rotation of one that never does, once), the
+// samples (clock, points, visible, root position and rotation, the moving
+// bones' rotations) and the replay text. Reading checks every count against the
 // bytes there are, so a cut or foreign file is refused, never half-read.
 #include <cstdint>
 #include <filesystem>

@@ -123,16 +123,23 @@ void GhostRider::BuildGhost() {
     // Posing only what moves keeps the ghost's frame cost to its animated bones.
     const auto& samples = m_best->samples;
     for (size_t k = 0; k < m_ghostBones.size(); ++k) {
-        if (samples.empty() || k >= samples[0].bones.size()) continue;
-        const pl::Quaternion first = samples[0].bones[k];
-        if (m_ghostBones[k]) m_ghostBones[k]->SetLocalRotation(first);
+        if (samples.empty() || k >= samples[0].bones.size() || k >= samples[0].offsets.size()) continue;
+        const pl::Quaternion q0 = samples[0].bones[k];
+        const pl::Vector3 p0 = samples[0].offsets[k];
+        if (m_ghostBones[k]) {
+            m_ghostBones[k]->SetLocalRotation(q0);
+            m_ghostBones[k]->SetLocalPosition(p0);
+        }
+        bool turns = false, shifts = false;
         for (const ghost::GhostSample& x : samples) {
             const pl::Quaternion q = x.bones[k];
-            if (q.x != first.x || q.y != first.y || q.z != first.z || q.w != first.w) {
-                m_moving.push_back(k);
-                break;
-            }
+            const pl::Vector3 p = x.offsets[k];
+            turns = turns || q.x != q0.x || q.y != q0.y || q.z != q0.z || q.w != q0.w;
+            shifts = shifts || p.x != p0.x || p.y != p0.y || p.z != p0.z;
+            if (turns && shifts) break;
         }
+        if (turns) m_moving.push_back(k);
+        if (shifts) m_shifting.push_back(k);
     }
 }
 
@@ -144,7 +151,11 @@ void GhostRider::Sample(float clock) {
     s.rootPosition = riderModel->position();
     s.rootRotation = riderModel->rotation();
     s.bones.reserve(m_bones.size());
-    for (pl::Transform* b : m_bones) s.bones.push_back(b->localRotation());
+    s.offsets.reserve(m_bones.size());
+    for (pl::Transform* b : m_bones) {
+        s.bones.push_back(b->localRotation());
+        s.offsets.push_back(b->localPosition());
+    }
     m_recording.samples.push_back(std::move(s));
 }
 
@@ -158,6 +169,8 @@ void GhostRider::PoseGhost(float clock) {
     root.transform().SetRotation(m_pose.rootRotation);
     for (size_t i : m_moving)
         if (pl::Transform* t = m_ghostBones[i].get()) t->SetLocalRotation(m_pose.bones[i]);
+    for (size_t i : m_shifting)
+        if (pl::Transform* t = m_ghostBones[i].get()) t->SetLocalPosition(m_pose.offsets[i]);
 }
 
 void GhostRider::LateUpdate() {

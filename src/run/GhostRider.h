@@ -3,7 +3,7 @@
 // rider when a timed run on a map with records starts.
 //
 // It records this run: the rider model's world pose and every bone's local
-// rotation at 30 Hz of the run's clock, with the points at each sample.
+// rotation and position at 30 Hz of the run's clock, with the points at each sample.
 // When the run closes as the map's new record, that recording is written as
 // the map's best (atomically: the old best stays until the new one is whole).
 //
@@ -70,6 +70,7 @@ private:
     pl::Ref<pl::GameObject> m_ghostRoot;
     pl::Ref<pl::GameObject> m_riderObject;  // whose activity says whether the model shows
     std::vector<pl::Ref<pl::Transform>> m_ghostBones;  // by index into m_best->bones
-    std::vector<size_t> m_moving;  // the bones whose rotation changes in the best run
+    std::vector<size_t> m_moving;    // the bones whose rotation changes in the best run
+    std::vector<size_t> m_shifting;  // the bones whose position changes in it
     ghost::GhostPose m_pose;
 };

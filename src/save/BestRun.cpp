@@ -117,6 +117,12 @@ bool PoseAt(const BestRun& run, float clock, GhostPose& out) {
         const pl::Quaternion qb = k < b.bones.size() ? b.bones[k] : qa;
         out.bones[k] = t == 0.0f ? qa : pl::Quaternion::Slerp(qa, qb, t);
     }
+    out.offsets.resize(run.bones.size());
+    for (size_t k = 0; k < run.bones.size(); ++k) {
+        const pl::Vector3 pa = k < a.offsets.size() ? a.offsets[k] : pl::Vector3{};
+        const pl::Vector3 pb = k < b.offsets.size() ? b.offsets[k] : pa;
+        out.offsets[k] = pl::Vector3::LerpUnclamped(pa, pb, t);
+    }
     return true;
 }
 
@@ -155,23 +161,30 @@ std::vector<uint8_t> Encode(const BestRun& run) {
     w.Text(run.version);
     w.Text(run.date);
     for (const std::string& b : run.bones) w.Text(b);
-    // Most transforms below the model are meshes fixed to their bone: a bone
-    // whose rotation never changes is written once, not once per sample.
-    const auto boneAt = [](const GhostSample& s, size_t k) {
+    // Most transforms below the model are meshes fixed to their bone: a
+    // rotation or position that never changes is written once, not per sample.
+    const auto rotAt = [](const GhostSample& s, size_t k) {
         return k < s.bones.size() ? s.bones[k] : pl::Quaternion::identity();
     };
-    std::vector<bool> moves(run.bones.size(), false);
+    const auto posAt = [](const GhostSample& s, size_t k) {
+        return k < s.offsets.size() ? s.offsets[k] : pl::Vector3{};
+    };
+    std::vector<uint8_t> moves(run.bones.size(), 0);
     for (size_t k = 0; k < run.bones.size(); ++k) {
-        const pl::Quaternion first = run.samples.empty() ? pl::Quaternion::identity() : boneAt(run.samples[0], k);
+        const GhostSample none;
+        const GhostSample& first = run.samples.empty() ? none : run.samples[0];
+        const pl::Quaternion q0 = rotAt(first, k);
+        const pl::Vector3 p0 = posAt(first, k);
         for (const GhostSample& s : run.samples) {
-            const pl::Quaternion q = boneAt(s, k);
-            if (q.x != first.x || q.y != first.y || q.z != first.z || q.w != first.w) {
-                moves[k] = true;
-                break;
-            }
+            const pl::Quaternion q = rotAt(s, k);
+            const pl::Vector3 p = posAt(s, k);
+            if (q.x != q0.x || q.y != q0.y || q.z != q0.z || q.w != q0.w) moves[k] |= 1;
+            if (p.x != p0.x || p.y != p0.y || p.z != p0.z) moves[k] |= 2;
+            if (moves[k] == 3) break;
         }
-        w.U8(moves[k] ? 1 : 0);
-        if (!moves[k]) w.F32(first.x), w.F32(first.y), w.F32(first.z), w.F32(first.w);
+        w.U8(moves[k]);
+        if (!(moves[k] & 1)) w.F32(q0.x), w.F32(q0.y), w.F32(q0.z), w.F32(q0.w);
+        if (!(moves[k] & 2)) w.F32(p0.x), w.F32(p0.y), w.F32(p0.z);
     }
     for (const GhostSample& s : run.samples) {
         w.F32(s.clock);
@@ -180,9 +193,14 @@ std::vector<uint8_t> Encode(const BestRun& run) {
         w.F32(s.rootPosition.x), w.F32(s.rootPosition.y), w.F32(s.rootPosition.z);
         w.F32(s.rootRotation.x), w.F32(s.rootRotation.y), w.F32(s.rootRotation.z), w.F32(s.rootRotation.w);
         for (size_t k = 0; k < run.bones.size(); ++k) {
-            if (!moves[k]) continue;
-            const pl::Quaternion q = boneAt(s, k);
-            w.F32(q.x), w.F32(q.y), w.F32(q.z), w.F32(q.w);
+            if (moves[k] & 1) {
+                const pl::Quaternion q = rotAt(s, k);
+                w.F32(q.x), w.F32(q.y), w.F32(q.z), w.F32(q.w);
+            }
+            if (moves[k] & 2) {
+                const pl::Vector3 p = posAt(s, k);
+                w.F32(p.x), w.F32(p.y), w.F32(p.z);
+            }
         }
     }
     w.Text(run.replay);
@@ -217,21 +235,25 @@ std::optional<BestRun> Decode(const std::vector<uint8_t>& bytes, std::string* er
             Fail(error, "cut off in its bone names");
             return std::nullopt;
         }
-    std::vector<bool> moves(bones, false);
-    std::vector<pl::Quaternion> fixed(bones);
-    size_t moving = 0;
+    std::vector<uint8_t> moves(bones, 0);
+    std::vector<pl::Quaternion> fixedRot(bones);
+    std::vector<pl::Vector3> fixedPos(bones);
+    size_t sampleBytes = 4 + 4 + 1 + 7 * 4;
     for (uint32_t k = 0; k < bones; ++k) {
         uint8_t flag = 0;
-        pl::Quaternion& q = fixed[k];
-        if (!r.U8(flag) || flag > 1 || (flag == 0 && !(r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w)))) {
+        pl::Quaternion& q = fixedRot[k];
+        pl::Vector3& p = fixedPos[k];
+        const bool ok = r.U8(flag) && flag <= 3 &&
+                        ((flag & 1) || (r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w))) &&
+                        ((flag & 2) || (r.F32(p.x) && r.F32(p.y) && r.F32(p.z)));
+        if (!ok) {
             Fail(error, "cut off or damaged in its bone table");
             return std::nullopt;
         }
-        moves[k] = flag == 1;
-        moving += moves[k];
+        moves[k] = flag;
+        sampleBytes += ((flag & 1) ? 16 : 0) + ((flag & 2) ? 12 : 0);
     }
     // The samples' size is known now: check it before taking any memory.
-    const size_t sampleBytes = 4 + 4 + 1 + 7 * 4 + moving * 16;
     if (r.left() < samples * sampleBytes) {
         Fail(error, "cut off in its samples");
         return std::nullopt;
@@ -244,11 +266,17 @@ std::optional<BestRun> Decode(const std::vector<uint8_t>& bytes, std::string* er
                   r.F32(s.rootPosition.y) && r.F32(s.rootPosition.z) && r.F32(s.rootRotation.x) &&
                   r.F32(s.rootRotation.y) && r.F32(s.rootRotation.z) && r.F32(s.rootRotation.w);
         s.visible = visible != 0;
-        s.bones = fixed;
+        s.bones = fixedRot;
+        s.offsets = fixedPos;
         for (uint32_t k = 0; k < bones; ++k) {
-            if (!moves[k]) continue;
-            pl::Quaternion& q = s.bones[k];
-            ok = ok && r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w);
+            if (moves[k] & 1) {
+                pl::Quaternion& q = s.bones[k];
+                ok = ok && r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w);
+            }
+            if (moves[k] & 2) {
+                pl::Vector3& p = s.offsets[k];
+                ok = ok && r.F32(p.x) && r.F32(p.y) && r.F32(p.z);
+            }
         }
         if (!ok) {
             Fail(error, "a sample holds a number that is not finite");

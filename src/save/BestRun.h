@@ -10,9 +10,9 @@
 //
 // File: the line "parkline-ghost 1", then little-endian binary: map, points,
 // sample count, bone count, the version and date texts, the bone paths, per
-// bone whether it moves (the rotation of one that never does, once), the
-// samples (clock, points, visible, root position and rotation, the moving
-// bones' rotations) and the replay text. Reading checks every count against the
+// bone whether its rotation and its position change (each that never does
+// written once), the samples (clock, points, visible, root position and
+// rotation, the changing bone rotations and positions) and the replay text. Reading checks every count against the
 // bytes there are, so a cut or foreign file is refused, never half-read.
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +40,7 @@ struct GhostSample {
     pl::Vector3 rootPosition;
     pl::Quaternion rootRotation;
     std::vector<pl::Quaternion> bones;  // local rotations, in BestRun::bones order
+    std::vector<pl::Vector3> offsets;   // local positions, in the same order
 };
 
 struct BestRun {
@@ -58,6 +59,7 @@ struct GhostPose {
     pl::Vector3 rootPosition;
     pl::Quaternion rootRotation;
     std::vector<pl::Quaternion> bones;
+    std::vector<pl::Vector3> offsets;
 };
 
 // The pose at `clock`: blended between the samples around it, the first

@@ -19,9 +19,9 @@ ghost::BestRun ThreeSamples(int map = 4) {
     run.bones = {"hips", "hips/spine"};
     const auto q = [](float yaw) { return pl::Quaternion::Euler(0.0f, yaw, 0.0f); };
     run.samples = {
-        {1.0f, 0, true, {0, 0, 0}, q(0), {q(0), q(10)}},
-        {2.0f, 500, true, {2, 0, 0}, q(90), {q(20), q(30)}},
-        {3.0f, 900, false, {4, 0, 0}, q(90), {q(40), q(50)}},
+        {1.0f, 0, true, {0, 0, 0}, q(0), {q(0), q(10)}, {{0, 1, 0}, {0, 0.5f, 0}}},
+        {2.0f, 500, true, {2, 0, 0}, q(90), {q(20), q(30)}, {{0, 1, 0}, {0, 0.7f, 0}}},
+        {3.0f, 900, false, {4, 0, 0}, q(90), {q(40), q(50)}, {{0, 1, 0}, {0, 0.9f, 0}}},
     };
     run.replay = "parkline-replay 1\nframes 0\n";
     return run;
@@ -44,18 +44,19 @@ TEST(BestRunLookup, PoseAndPointsByClockTime) {
         float clock;
         float x;        // root x
         float spineYaw; // second bone
+        float spineY;   // second bone's local height
         bool visible;
         int points;
         const char* what;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 10.0f, true, 0, "before the first sample: the first pose, no points yet"},
-        {1.0f, 0.0f, 10.0f, true, 0, "on the first sample"},
-        {1.5f, 1.0f, 20.0f, true, 0, "half-way: blended, points of the sample before"},
-        {1.75f, 1.5f, 25.0f, true, 0, "a quarter before the second"},
-        {2.0f, 2.0f, 30.0f, true, 500, "on the second sample"},
-        {2.5f, 3.0f, 40.0f, false, 500, "blending into a hidden sample hides the ghost"},
-        {9.0f, 4.0f, 50.0f, false, 900, "after the last sample: the last pose and points"},
+        {0.0f, 0.0f, 10.0f, 0.5f, true, 0, "before the first sample: the first pose, no points yet"},
+        {1.0f, 0.0f, 10.0f, 0.5f, true, 0, "on the first sample"},
+        {1.5f, 1.0f, 20.0f, 0.6f, true, 0, "half-way: blended, points of the sample before"},
+        {1.75f, 1.5f, 25.0f, 0.65f, true, 0, "a quarter before the second"},
+        {2.0f, 2.0f, 30.0f, 0.7f, true, 500, "on the second sample"},
+        {2.5f, 3.0f, 40.0f, 0.8f, false, 500, "blending into a hidden sample hides the ghost"},
+        {9.0f, 4.0f, 50.0f, 0.9f, false, 900, "after the last sample: the last pose and points"},
     };
     ghost::GhostPose pose;
     for (const Case& c : cases) {
@@ -63,6 +64,9 @@ TEST(BestRunLookup, PoseAndPointsByClockTime) {
         EXPECT_NEAR(pose.rootPosition.x, c.x, 1e-4f) << c.what;
         ASSERT_EQ(pose.bones.size(), 2u);
         EXPECT_NEAR(pose.bones[1].eulerAngles().y, c.spineYaw, 1e-2f) << c.what;
+        ASSERT_EQ(pose.offsets.size(), 2u);
+        EXPECT_NEAR(pose.offsets[1].y, c.spineY, 1e-5f) << c.what;
+        EXPECT_EQ(pose.offsets[0].y, 1.0f) << c.what;
         EXPECT_EQ(pose.visible, c.visible) << c.what;
         EXPECT_EQ(ghost::PointsAt(run, c.clock), c.points) << c.what;
     }
@@ -100,6 +104,8 @@ TEST(BestRunFile, ReadsBackWhatWasWritten) {
     EXPECT_FALSE(back->samples[2].visible);
     EXPECT_EQ(back->samples[2].rootPosition.x, 4.0f);
     EXPECT_EQ(back->samples[1].bones[1].y, run.samples[1].bones[1].y);
+    EXPECT_EQ(back->samples[2].offsets[1].y, 0.9f);
+    EXPECT_EQ(back->samples[2].offsets[0].y, 1.0f) << "a position that never changes, written once";
 }
 
 TEST(BestRunFile, RefusesEveryCutAndDamagedFile) {

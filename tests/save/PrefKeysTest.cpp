@@ -19,6 +19,8 @@ std::set<std::string> ExpectedKeys() {
         "ShoeCol",       "ShirtCol2",         "ShoeCol2",        "SkinCol",       "AccCol",
         "MainCol",       "SteerCol",          "PegsCol",         "RimsCol",       "CrankCol",
         "TireCol",       "HandleCol",         "SeatCol",
+        // Added by the game beyond the inherited profile: the best-run ghost's switch.
+        "GhostOff",
     };
     for (int i = 0; i <= 4; ++i)
         keys.insert("Chal" + std::to_string(i));

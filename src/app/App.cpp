@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/BenchRunner.h"
+#include "app/TheatreSeekBench.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SoakRunner.h"
@@ -50,6 +51,7 @@ int RunApp(const std::vector<std::string>& args) {
             // A picture needs GL: a hidden window draws it, at the fixed frame time.
             if (options.screenshotFile) return RunWindow(options, std::cerr);
             if (options.soakMinutes) return RunSoak(options, std::cout, std::cerr);
+            if (options.bench && options.replayFile) return RunTheatreSeekBench(options, std::cout, std::cerr);
             if (options.bench) return RunHeadlessBench(options, std::cout, std::cerr);
             return RunHeadless(options, std::cerr);
         case AppMode::Window:

@@ -66,8 +66,9 @@ std::optional<std::string> CheckRunCombinations(const AppOptions& o, bool headle
         if (o.dumpFile || o.screenshotFile || o.demo) return "--soak cannot be combined with --dump, --screenshot or --demo";
     }
     if (o.bench) {
-        if (o.replayFile || o.recordFile || o.soakMinutes)
-            return "--bench cannot be combined with --replay, --record or --soak";
+        if (o.recordFile || o.soakMinutes) return "--bench cannot be combined with --record or --soak";
+        // With a replay it times the theatre's seeks, which run headless.
+        if (o.replayFile && o.mode != AppMode::Headless) return "--bench with --replay needs --headless";
         if (o.dumpFile || o.screenshotFile || o.demo) return "--bench cannot be combined with --dump, --screenshot or --demo";
     }
     return std::nullopt;
@@ -88,6 +89,7 @@ std::string UsageText() {
            "  parkline --headless --soak MINUTES [--scene N] [--mode M] [--seed S] [--record FILE]\n"
            "  parkline [--headless] --bench [--scene N] [--frames F] [--input FILE] [--size WxH] [--quality Q]\n"
            "           [--render-scale auto|S]\n"
+           "  parkline --headless --bench --replay FILE            time the replay theatre's seeks\n"
            "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
            "                 set-string KEY V | delete KEY | set-int-array KEY 1,2,3 |\n"
            "                 set-vector3-array KEY x,y,z;x,y,z | get-int-array KEY | get-vector3-array KEY\n"

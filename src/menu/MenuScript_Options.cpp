@@ -72,6 +72,13 @@ void MenuScript::OptionsOverMenu(pl::Gui& gui) {
             prefs->SetInt(PrefKeys::ToFlyOut, 1);
     }
     gui.Label({0.05f * w, 0.85f * h, 0.4f * w, 0.1f * h}, "when reaching the top");
+    // The best-run ghost of timed runs; read from the store, which is its only home.
+    const bool ghostOn = !(prefs && prefs->GetInt(PrefKeys::GhostOff) == 1);
+    if (gui.Button({0.7f * w, 0.67f * h, 0.2f * w, 0.1f * h}, ghostOn ? "Ghost: On" : "Ghost: Off")) {
+        Click();
+        if (prefs)
+            prefs->SetInt(PrefKeys::GhostOff, ghostOn ? 1 : 0);
+    }
     if (gui.Button({0.7f * w, 0.8f * h, 0.2f * w, 0.1f * h}, "Accept")) {
         Click();
         Showing = kMainScreen;

@@ -1,5 +1,7 @@
 #include "platform/GuiFont.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -167,6 +169,12 @@ std::unique_ptr<GuiFont> GuiFont::Load(const std::filesystem::path& file) {
         stbtt_GetCodepointHMetrics(&impl->info, static_cast<int>(c), &advance, &bearing);
         f->m_latin[c] = static_cast<float>(advance) * impl->emScale;
     }
+    for (const auto& range : kExtraRanges)
+        for (char32_t c = range[0]; c <= range[1]; ++c) {
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&impl->info, static_cast<int>(c), &advance, &bearing);
+            f->m_extra.emplace_back(c, static_cast<float>(advance) * impl->emScale);
+        }
     f->m_impl = std::move(impl);
     f->m_path = file;
     f->m_fallback = false;
@@ -178,7 +186,14 @@ GuiFont::~GuiFont() = default;
 float GuiFont::AdvanceEm(char32_t codepoint) const {
     if (codepoint == '\t')
         codepoint = ' ';
-    if (codepoint < 0x20 || codepoint > 0xFF)
+    if (codepoint > 0xFF) {
+        auto it = std::lower_bound(m_extra.begin(), m_extra.end(), codepoint,
+                                   [](const std::pair<char32_t, float>& e, char32_t c) { return e.first < c; });
+        if (it != m_extra.end() && it->first == codepoint)
+            return it->second;
+        codepoint = '?';
+    }
+    if (codepoint < 0x20)
         codepoint = '?';
     return m_latin[codepoint];
 }

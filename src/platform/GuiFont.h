@@ -40,9 +40,14 @@ public:
     GuiFont(const GuiFont&) = delete;
     GuiFont& operator=(const GuiFont&) = delete;
 
+    // Beyond Latin-1 the atlas holds these ranges (first, last): typographic
+    // dashes, quotes, bullets and the ellipsis, and the minus sign.
+    static constexpr char32_t kExtraRanges[][2] = {{0x2010, 0x2027}, {0x2212, 0x2212}};
+
     // Horizontal advance of one code point at em size `em`. Code points
-    // outside U+0020..U+00FF (the glyph range the window's atlas holds) measure
-    // as '?', which is what ImGui draws for them; a tab measures as a space.
+    // outside U+0020..U+00FF and kExtraRanges (the glyphs the window's atlas
+    // holds) measure as '?', which is what ImGui draws for them; a tab
+    // measures as a space. The fallback font holds Latin-1 only.
     float Advance(char32_t codepoint, float em) const;
     float Width(std::string_view utf8, float em) const;
     float Ascent(float em) const { return m_ascent * em; }
@@ -67,6 +72,7 @@ private:
     float m_descent = 0.24f;
     float m_lineGap = 0.0f;
     std::vector<float> m_latin;  // advances of U+0000..U+00FF in em units
+    std::vector<std::pair<char32_t, float>> m_extra;  // advances of kExtraRanges, sorted
 };
 
 // Decodes UTF-8 one code point at a time; malformed bytes read as U+FFFD and

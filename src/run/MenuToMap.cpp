@@ -119,6 +119,9 @@ pl::Sequence MenuToMap::StartSteps() {
         }
     }
 
+    if (GameMode == 0 && n != LastLevel && model)
+        AddGhost(*model);
+
     world().events().Add(
         "runStarted",
         {{"scene", n}, {"gameMode", GameMode}, {"itemsDressed", dressed}, {"camera", cam ? cam->name : ""}});

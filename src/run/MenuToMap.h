@@ -237,6 +237,8 @@ private:
     // The clock text for `TimeLeft`.
     void UpdateTimeString();
     PlayerScript* Rider() const;
+    // The best-run ghost of a timed run on a map with records (MenuToMap_Ghost.cpp).
+    void AddGhost(pl::Transform& riderModel);
     // Reports an operation whose mechanics are not built yet, once per operation.
     void Pending(const char* op);
 

@@ -63,7 +63,7 @@ constexpr const PrefKey* kAllSingles[] = {
     &PartsBody,     &PartsSteer,        &HatCol,          &ShirtCol,      &PantsCol,
     &ShoeCol,       &ShirtCol2,         &ShoeCol2,        &SkinCol,       &AccCol,
     &MainCol,       &SteerCol,          &PegsCol,         &RimsCol,       &CrankCol,
-    &TireCol,       &HandleCol,         &SeatCol,         &NoRumble,
+    &TireCol,       &HandleCol,         &SeatCol,         &NoRumble,      &GhostOff,
 };
 
 constexpr const NumberedPrefKey* kFamilies[] = {

@@ -88,8 +88,10 @@ inline constexpr PrefKey LastPlayedMode{"LastPlayedMode", PrefKind::Int, "0",
 inline constexpr PrefKey GraphicsQuality{"GraphicsQuality", PrefKind::Int, "0",
                                          "0 Normal (quality level 2), 1 High (quality level 4)"};
 inline constexpr PrefKey Mute{"Mute", PrefKind::Int, "0", "1: sound off"};
-// Beyond the phone game's keys: a desktop pad's rumble, on unless switched off.
+// Beyond the phone game's keys: a desktop pad's rumble and the best-run ghost.
 inline constexpr PrefKey NoRumble{"NoRumble", PrefKind::Int, "0", "1: a game pad never rumbles"};
+inline constexpr PrefKey GhostOff{"GhostOff", PrefKind::Int, "0",
+                                  "1: no best-run ghost or score gap in timed runs"};
 inline constexpr PrefKey ToFlyOut{"ToFlyOut", PrefKind::Int, "0",
                                   "at the top of a ramp: 0 Dont Crouch, 1 Press Down"};
 inline constexpr PrefKey ControlWith{"ControlWith", PrefKind::Int, "0",

@@ -62,6 +62,7 @@ TEST(ReplayCommandLine, RefusesMissingFilesAndBadCombinations) {
         {{"--headless", "--soak", "2", "--replay", "a"}, "cannot be combined"},
         {{"--headless", "--soak", "2", "--dump", "x.json"}, "--soak cannot be combined with --dump"},
         {{"--bench", "--record", "x"}, "--bench cannot be combined"},
+        {{"--bench", "--replay", "x"}, "--bench with --replay needs --headless"},
         {{"--headless", "--bench", "--soak", "1"}, "cannot be combined"},
         {{"--bench", "--dump", "x.json"}, "--bench cannot be combined with --dump"},
     };

@@ -118,6 +118,11 @@ TEST(GuiFontMetrics, TheGameFontLoadsWhenInstalled) {
     EXPECT_FLOAT_EQ(font->Advance('1', 40), font->Advance('8', 40));
     EXPECT_FLOAT_EQ(font->Width("ab", 20) * 2, font->Width("ab", 40));
     EXPECT_GT(font->ImGuiSize(40), 40.0f);  // ascent + descent exceed the em
+    // The minus sign and the dashes are measured as themselves (the atlas
+    // holds them); a code point beyond every range measures as '?'.
+    EXPECT_NE(font->Advance(0x2212, 40), font->Advance('?', 40));
+    EXPECT_GT(font->Advance(0x2014, 40), font->Advance(0x2013, 40));  // em dash wider than en dash
+    EXPECT_FLOAT_EQ(font->Advance(0x4E00, 40), font->Advance('?', 40));
     EXPECT_FALSE(pl::GuiFont::Load("/nonexistent/font.ttf"));
 }
 

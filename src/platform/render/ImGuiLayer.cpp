@@ -5,7 +5,9 @@
 
 #include <cfloat>
 #include <system_error>
+#include <vector>
 
+#include "platform/GuiFont.h"
 #include "platform/Log.h"
 
 namespace pl::render {
@@ -25,9 +27,18 @@ bool ImGuiLayer::Init(const std::filesystem::path& fontFile) {
         ImFontConfig config;
         config.OversampleH = 2;
         config.OversampleV = 1;
-        // The default ranges are U+0020..U+00FF, the glyphs the GUI measures.
-        font = io.Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kBaseFontSize, &config,
-                                            io.Fonts->GetGlyphRangesDefault());
+        // Latin-1 and GuiFont's extra ranges: the glyphs the GUI measures.
+        // ImGui keeps the pointer, so the list lives as long as the program.
+        static const std::vector<ImWchar> ranges = [] {
+            std::vector<ImWchar> r{0x0020, 0x00FF};
+            for (const auto& range : GuiFont::kExtraRanges) {
+                r.push_back(static_cast<ImWchar>(range[0]));
+                r.push_back(static_cast<ImWchar>(range[1]));
+            }
+            r.push_back(0);
+            return r;
+        }();
+        font = io.Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kBaseFontSize, &config, ranges.data());
         if (!font) Log::Warn(Str("the font ", fontFile.string(), " cannot be read; using ImGui's own font"));
     } else {
         Log::Warn("no font file for the GUI; using ImGui's own font (small and blurry when scaled)");

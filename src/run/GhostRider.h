@@ -1,0 +1,76 @@
+#pragma once
+// The best-run ghost of a timed run. The run manager adds it beside the
+// rider when a timed run on a map with records starts.
+//
+// It records this run: the rider model's world pose and every bone's local
+// rotation and position at 30 Hz of the run's clock, with the points at each sample.
+// When the run closes as the map's new record, that recording is written as
+// the map's best (atomically: the old best stays until the new one is whole).
+//
+// It shows the previous best: a see-through copy of the rider and bike
+// (the rider's meshes with see-through copies of their materials, no
+// colliders, no shadow) posed from the stored samples at the same clock
+// time, and the live gap, this run's points minus the best run's at that
+// time, in green when ahead and red when behind, at a spot that covers no
+// HUD element.
+//
+// Callbacks:
+//   Start       loads the map's best run and builds the ghost (when shown).
+//   LateUpdate  after the rider and his animation moved: samples this run,
+//               poses the ghost, writes a new best once the run closed.
+//   OnGUI       the gap, while the run's HUD is up.
+// Event log: "ghostShown" (samples, points), "ghostSaved" (points, samples).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "save/BestRun.h"
+
+class MenuToMap;
+
+class GhostRider : public pl::Behaviour {
+    PL_COMPONENT(GhostRider)
+public:
+    static constexpr const char* kObjectName = "BestRunGhost";
+
+    // Set by whoever adds it, before its Start.
+    pl::Ref<MenuToMap> manager;
+    pl::Ref<pl::Transform> riderModel;  // the rider model's root (its bones below)
+    std::filesystem::path dataDir;      // empty: nothing is loaded or kept
+    int map = 0;
+    bool showGhost = true;  // the options' switch; the run is recorded either way
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnGUI() override;
+
+    // What was loaded and is being recorded (for tests and the benchmark).
+    const std::optional<ghost::BestRun>& best() const { return m_best; }
+    const ghost::BestRun& recording() const { return m_recording; }
+    bool ghostBuilt() const { return !m_ghostBones.empty(); }
+    pl::GameObject* ghostRoot() const { return m_ghostRoot.get(); }
+    // The gap now, when there is a best run to race.
+    std::optional<int> Gap() const;
+
+private:
+    float Clock() const;
+    void Sample(float clock);
+    void BuildGhost();
+    void PoseGhost(float clock);
+    void SaveIfRecord();
+
+    std::vector<pl::Transform*> m_bones;  // of this run's rider, in recording order
+    std::optional<ghost::BestRun> m_best;
+    ghost::BestRun m_recording;
+    float m_nextSample = 0.0f;
+    bool m_saved = false;
+    pl::Ref<pl::GameObject> m_ghostRoot;
+    pl::Ref<pl::GameObject> m_riderObject;  // whose activity says whether the model shows
+    std::vector<pl::Ref<pl::Transform>> m_ghostBones;  // by index into m_best->bones
+    std::vector<size_t> m_moving;    // the bones whose rotation changes in the best run
+    std::vector<size_t> m_shifting;  // the bones whose position changes in it
+    ghost::GhostPose m_pose;
+};

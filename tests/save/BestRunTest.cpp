@@ -1,0 +1,179 @@
+// The best-run ghost's stored run: lookup by clock time, the gap text, the
+// file's coding and its replacement only by a whole new file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "save/BestRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ghost::BestRun ThreeSamples(int map = 4) {
+    ghost::BestRun run;
+    run.map = map;
+    run.points = 900;
+    run.date = "2026-12-25 10:00";
+    run.bones = {"hips", "hips/spine"};
+    const auto q = [](float yaw) { return pl::Quaternion::Euler(0.0f, yaw, 0.0f); };
+    run.samples = {
+        {1.0f, 0, true, {0, 0, 0}, q(0), {q(0), q(10)}, {{0, 1, 0}, {0, 0.5f, 0}}},
+        {2.0f, 500, true, {2, 0, 0}, q(90), {q(20), q(30)}, {{0, 1, 0}, {0, 0.7f, 0}}},
+        {3.0f, 900, false, {4, 0, 0}, q(90), {q(40), q(50)}, {{0, 1, 0}, {0, 0.9f, 0}}},
+    };
+    run.replay = "parkline-replay 1\nframes 0\n";
+    return run;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("bestrun-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(BestRunLookup, PoseAndPointsByClockTime) {
+    const ghost::BestRun run = ThreeSamples();
+    struct Case {
+        float clock;
+        float x;        // root x
+        float spineYaw; // second bone
+        float spineY;   // second bone's local height
+        bool visible;
+        int points;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 10.0f, 0.5f, true, 0, "before the first sample: the first pose, no points yet"},
+        {1.0f, 0.0f, 10.0f, 0.5f, true, 0, "on the first sample"},
+        {1.5f, 1.0f, 20.0f, 0.6f, true, 0, "half-way: blended, points of the sample before"},
+        {1.75f, 1.5f, 25.0f, 0.65f, true, 0, "a quarter before the second"},
+        {2.0f, 2.0f, 30.0f, 0.7f, true, 500, "on the second sample"},
+        {2.5f, 3.0f, 40.0f, 0.8f, false, 500, "blending into a hidden sample hides the ghost"},
+        {9.0f, 4.0f, 50.0f, 0.9f, false, 900, "after the last sample: the last pose and points"},
+    };
+    ghost::GhostPose pose;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ghost::PoseAt(run, c.clock, pose)) << c.what;
+        EXPECT_NEAR(pose.rootPosition.x, c.x, 1e-4f) << c.what;
+        ASSERT_EQ(pose.bones.size(), 2u);
+        EXPECT_NEAR(pose.bones[1].eulerAngles().y, c.spineYaw, 1e-2f) << c.what;
+        ASSERT_EQ(pose.offsets.size(), 2u);
+        EXPECT_NEAR(pose.offsets[1].y, c.spineY, 1e-5f) << c.what;
+        EXPECT_EQ(pose.offsets[0].y, 1.0f) << c.what;
+        EXPECT_EQ(pose.visible, c.visible) << c.what;
+        EXPECT_EQ(ghost::PointsAt(run, c.clock), c.points) << c.what;
+    }
+    ghost::BestRun empty;
+    EXPECT_FALSE(ghost::PoseAt(empty, 1.0f, pose));
+    EXPECT_EQ(ghost::PointsAt(empty, 1.0f), 0);
+}
+
+TEST(BestRunGap, SignAndText) {
+    const std::tuple<int, ghost::GapSign, const char*> cases[] = {
+        {1250, ghost::GapSign::Ahead, "+1,250"},
+        {7, ghost::GapSign::Ahead, "+7"},
+        {0, ghost::GapSign::Even, "\xC2\xB1" "0"},
+        {-400, ghost::GapSign::Behind, "\xE2\x88\x92" "400"},
+        {-1234567, ghost::GapSign::Behind, "\xE2\x88\x92" "1,234,567"},
+    };
+    for (auto [gap, sign, text] : cases) {
+        EXPECT_EQ(ghost::SignOf(gap), sign) << gap;
+        EXPECT_EQ(ghost::FormatGap(gap), text) << gap;
+    }
+}
+
+TEST(BestRunFile, ReadsBackWhatWasWritten) {
+    const ghost::BestRun run = ThreeSamples();
+    std::string why;
+    const std::optional<ghost::BestRun> back = ghost::Decode(ghost::Encode(run), &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->map, 4);
+    EXPECT_EQ(back->points, 900);
+    EXPECT_EQ(back->date, run.date);
+    EXPECT_EQ(back->bones, run.bones);
+    EXPECT_EQ(back->replay, run.replay);
+    ASSERT_EQ(back->samples.size(), 3u);
+    EXPECT_EQ(back->samples[1].points, 500);
+    EXPECT_FALSE(back->samples[2].visible);
+    EXPECT_EQ(back->samples[2].rootPosition.x, 4.0f);
+    EXPECT_EQ(back->samples[1].bones[1].y, run.samples[1].bones[1].y);
+    EXPECT_EQ(back->samples[2].offsets[1].y, 0.9f);
+    EXPECT_EQ(back->samples[2].offsets[0].y, 1.0f) << "a position that never changes, written once";
+}
+
+TEST(BestRunFile, RefusesEveryCutAndDamagedFile) {
+    const std::vector<uint8_t> whole = ghost::Encode(ThreeSamples());
+    for (size_t n = 0; n < whole.size(); ++n) {
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(n));
+        EXPECT_FALSE(ghost::Decode(cut)) << "cut at " << n;
+    }
+    std::vector<uint8_t> longer = whole;
+    longer.push_back(0);
+    EXPECT_FALSE(ghost::Decode(longer)) << "bytes after the end";
+
+    // A sample count that promises more than the file holds is refused
+    // before any memory is taken for it.
+    std::vector<uint8_t> huge = whole;
+    const size_t countAt = std::string("parkline-ghost 1\n").size() + 8;
+    huge[countAt] = 0xff, huge[countAt + 1] = 0x3f;
+    std::string why;
+    EXPECT_FALSE(ghost::Decode(huge, &why));
+    EXPECT_FALSE(why.empty());
+
+    ghost::BestRun backwards = ThreeSamples();
+    backwards.samples[2].clock = 0.5f;
+    EXPECT_FALSE(ghost::Decode(ghost::Encode(backwards), &why));
+    EXPECT_NE(why.find("back in time"), std::string::npos) << why;
+
+    ghost::BestRun notFinite = ThreeSamples();
+    notFinite.samples[1].rootPosition.y = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(ghost::Decode(ghost::Encode(notFinite)));
+}
+
+TEST(BestRunFile, ReplacedOnlyByAWholeNewFile) {
+    TempDir dir;
+    ghost::BestRun old = ThreeSamples();
+    std::string why;
+    ASSERT_TRUE(ghost::Save(dir.path, old, &why)) << why;
+
+    ghost::BestRun better = ThreeSamples();
+    better.points = 5000;
+    for (AtomicWriteStep step : {AtomicWriteStep::TempCreated, AtomicWriteStep::HalfWritten, AtomicWriteStep::Written,
+                                 AtomicWriteStep::Synced}) {
+        AtomicWriteOptions crash;
+        crash.crashAt = [step](AtomicWriteStep at) { return at == step; };
+        ghost::Save(dir.path, better, &why, crash);
+        const std::optional<ghost::BestRun> kept = ghost::Load(dir.path, 4, &why);
+        ASSERT_TRUE(kept) << "crash at step " << static_cast<int>(step) << ": " << why;
+        EXPECT_EQ(kept->points, 900) << "crash at step " << static_cast<int>(step);
+    }
+    ASSERT_TRUE(ghost::Save(dir.path, better, &why)) << why;
+    const std::optional<ghost::BestRun> now = ghost::Load(dir.path, 4, &why);
+    ASSERT_TRUE(now) << why;
+    EXPECT_EQ(now->points, 5000);
+}
+
+TEST(BestRunFile, AGhostOfAnotherMapIsNeverLoaded) {
+    TempDir dir;
+    ASSERT_TRUE(ghost::Save(dir.path, ThreeSamples(4)));
+    // The file of map 4 put where map 5's would be.
+    fs::copy_file(ghost::FileFor(dir.path, 4), ghost::FileFor(dir.path, 5));
+    std::string why;
+    EXPECT_FALSE(ghost::Load(dir.path, 5, &why));
+    EXPECT_NE(why.find("map 4"), std::string::npos) << why;
+    EXPECT_FALSE(ghost::Load(dir.path, 6, &why)) << "no file at all";
+    EXPECT_TRUE(ghost::Load(dir.path, 4, &why)) << why;
+
+    std::ofstream(ghost::FileFor(dir.path, 7)) << "not a ghost";
+    EXPECT_FALSE(ghost::Load(dir.path, 7, &why));
+    EXPECT_NE(why.find("not a ghost file"), std::string::npos) << why;
+}
+
+}  // namespace

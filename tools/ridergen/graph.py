@@ -44,16 +44,16 @@ def tr(to, conds=(), exit=None, dur=0.1):
 BLEND_STEPS = 4
 
 
-def blend_motions(name, specs):
-    """[(tag, spec, threshold)] -> [(clip, threshold)] with solved poses in between."""
+def blend_motions(name, motions):
+    """[(tag, pose, threshold)] -> [(clip, threshold)] with solved poses in between."""
     out = []
-    for i, (tag, spec, th) in enumerate(specs):
-        out.append((held(name + tag, spec), th))
-        if i + 1 < len(specs):
-            _, nspec, nth = specs[i + 1]
+    for i, (tag, pose, th) in enumerate(motions):
+        out.append((held(name + tag, pose), th))
+        if i + 1 < len(motions):
+            _, next_pose, nth = motions[i + 1]
             for j in range(1, BLEND_STEPS):
                 u = j / BLEND_STEPS
-                out.append((held("%s%sTo%s%d" % (name, tag, specs[i + 1][0], j), P.lerp_spec(spec, nspec, u)),
+                out.append((held("%s%sTo%s%d" % (name, tag, motions[i + 1][0], j), P.lerp_spec(pose, next_pose, u)),
                             round(th + (nth - th) * u, 4)))
     return out
 

@@ -41,6 +41,7 @@
 #include "platform/Texture.h"
 #include "rider/HudLayout.h"
 #include "rider/ItemCatalogue.h"
+#include "rider/RunReports.h"
 #include "save/LevelCurve.h"
 #include "save/SaveClass.h"
 
@@ -63,7 +64,7 @@ public:
     static constexpr int kFirstStartVersion = 161;
     static constexpr int kCurrentVersion = 181;
     // The object the run manager's copy is named, in the map and back home.
-    static constexpr const char* kRunManagerObjectName = "MenuToMapPfb(Clone)";
+    static constexpr const char* kRunManagerObjectName = ::kRunManagerObjectName;
 
     // Screen numbers (`Showing`).
     enum Screen : int {

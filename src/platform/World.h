@@ -27,7 +27,7 @@ class PrefsStore;
 
 class World : public SequenceClock {
 public:
-    static constexpr int kSceneCount = 12;  // 0 menu, 1..10 maps, 11 custom park
+    static constexpr int kSceneCount = 12;       // 0 menu, 1..10 maps, 11 custom park
     static constexpr int kMaxSceneNumber = 999;  // numbers above 11: development and test scenes
     using SceneBuilder = std::function<void(World&)>;
 
@@ -64,7 +64,8 @@ public:
     T* FindObjectOfType() const {
         for (auto& o : m_objects)
             if (IsLive(*o) && o->activeInHierarchy())
-                if (T* t = o->GetComponent<T>()) return t;
+                if (T* t = o->GetComponent<T>())
+                    return t;
         return nullptr;
     }
     // Every scene object (not templates), active or not, in creation order.
@@ -74,6 +75,8 @@ public:
     // ---- scenes ----
     void RegisterScene(int number, SceneBuilder builder);
     bool HasScene(int number) const;
+    // Forgets scene `number` (a build without it, as tests need one).
+    void UnregisterScene(int number);
     // The builder registered for `number`; empty when there is none.
     SceneBuilder sceneBuilder(int number) const;
     bool IsLoadableScene(int number) const;

@@ -1,8 +1,8 @@
 // XP and skills in the menu, and what a launched run takes from it.
 #include <gtest/gtest.h>
 
-#include "menu/MenuWorld.h"
 #include "menu/MenuRules.h"
+#include "menu/MenuWorld.h"
 #include "rider/PlayerScript.h"
 #include "run/MenuToMap.h"
 
@@ -144,13 +144,12 @@ TEST(MenuProgress, CustomParkSceneForcesFreeMode) {
 
 TEST(MenuProgress, AMapWithoutItsSceneIsComingSoonAndCannotBeLaunched) {
     MenuWorld game;
+    // A build whose last map has no scene yet.
+    game.world.UnregisterScene(MenuScript::kMapCount);
     MenuScript& menu = game.StartMenu();
-    int missing = -1;
-    for (int m = 0; m < MenuScript::kMapCount && missing < 0; ++m)
-        if (!menu.MapExists(m))
-            missing = m;
-    if (missing < 0)
-        GTEST_SKIP() << "every map is in this build";
+    const int missing = MenuScript::kMapCount - 1;
+    ASSERT_FALSE(menu.MapExists(missing));
+    ASSERT_TRUE(menu.MapExists(0));
     game.prefs->SetInt(PrefKeys::AccPoints, save::kMaxXP);
     menu.LoadStats();
     menu.ShownMap = missing;

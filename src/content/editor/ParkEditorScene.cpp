@@ -8,6 +8,7 @@
 #include "platform/Light.h"
 #include "platform/Log.h"
 #include "platform/RenderSettings.h"
+#include "rider/RunReports.h"
 
 namespace parkline {
 
@@ -58,7 +59,7 @@ void DevMenuPort::ShowMenuAgain() {
 
 void DevMenuPort::LoadMap(int scene) {
     // The run manager the command line made for this scene has nothing to run here.
-    while (pl::GameObject* old = world().Find("MenuToMapPfb(Clone)"))
+    while (pl::GameObject* old = world().Find(kRunManagerObjectName))
         world().Destroy(old);
     LaunchSettings launch;
     launch.scene = scene;

@@ -43,7 +43,7 @@ double Brightness(const pl::AudioClip& c) {
 
 std::vector<pl::AudioClipPtr> All() {
     const RiderSoundClips& c = Clips();
-    std::vector<pl::AudioClipPtr> all = {c.freewheel, c.metalGrind, c.ledgeSlide, c.jump,     c.landing,
+    std::vector<pl::AudioClipPtr> all = {c.freewheel, c.metalGrind, c.ledgeSlide, c.jump,         c.landing,
                                          c.skid,      c.challenge,  c.rollSlow,   c.rollMiddling, c.rollFast,
                                          c.crash,     c.lineSmall,  c.lineBig,    c.lineHuge};
     for (const auto& [kind, clip] : c.ambience)
@@ -67,8 +67,8 @@ TEST(RiderSounds, EveryClipIsAudibleAndNeverClips) {
 
 TEST(RiderSounds, LoopsCloseWithoutASeam) {
     const RiderSoundClips& c = Clips();
-    std::vector<pl::AudioClipPtr> loops = {c.freewheel, c.metalGrind, c.ledgeSlide, c.rollSlow, c.rollMiddling,
-                                           c.rollFast};
+    std::vector<pl::AudioClipPtr> loops = {c.freewheel, c.metalGrind,   c.ledgeSlide,
+                                           c.rollSlow,  c.rollMiddling, c.rollFast};
     for (const auto& [kind, clip] : c.ambience)
         loops.push_back(clip);
     for (const pl::AudioClipPtr& clip : loops) {
@@ -114,7 +114,43 @@ TEST(RiderSounds, EveryMapAndTheTestParkHaveSurroundings) {
         EXPECT_EQ(designs.ambienceByScene[scene], Clips().ambience.at(kind));
     }
     EXPECT_NE(designs.ambienceOtherwise, nullptr);
-    EXPECT_NE(Clips().ambience.at(parkline::Ambience::City), Clips().ambience.at(parkline::Ambience::Seaside));
+    EXPECT_NE(Clips().ambience.at(parkline::Ambience::City),
+              Clips().ambience.at(parkline::Ambience::Seaside));
 }
 
 }  // namespace
+
+// The shared clips are made on first use: a run keeps time with their
+// lengths from the start and synthesizes nothing it does not play. Once read,
+// each is the very clip the eager recipe makes.
+TEST(RiderSoundsShared, LazyClipsKnowTheirLengthAndComeOutAsTheRecipesMakeThem) {
+    const parkline::RiderSoundClips& shared = parkline::SharedRiderSoundClips();
+    const parkline::RiderSoundClips made = parkline::MakeRiderSoundClips();
+    std::vector<std::pair<pl::AudioClipPtr, pl::AudioClipPtr>> pairs = {
+        {shared.freewheel, made.freewheel},
+        {shared.metalGrind, made.metalGrind},
+        {shared.ledgeSlide, made.ledgeSlide},
+        {shared.jump, made.jump},
+        {shared.landing, made.landing},
+        {shared.skid, made.skid},
+        {shared.challenge, made.challenge},
+        {shared.rollSlow, made.rollSlow},
+        {shared.rollMiddling, made.rollMiddling},
+        {shared.rollFast, made.rollFast},
+        {shared.crash, made.crash},
+        {shared.lineSmall, made.lineSmall},
+        {shared.lineBig, made.lineBig},
+        {shared.lineHuge, made.lineHuge},
+    };
+    ASSERT_EQ(shared.ambience.size(), made.ambience.size());
+    for (const auto& [kind, clip] : made.ambience)
+        pairs.push_back({shared.ambience.at(kind), clip});
+    for (const auto& [lazy, eager] : pairs) {
+        ASSERT_NE(lazy, nullptr);
+        SCOPED_TRACE(eager->name());
+        EXPECT_EQ(lazy->name(), eager->name());
+        EXPECT_EQ(lazy->frames(), eager->frames());
+        EXPECT_EQ(lazy->sampleRate(), eager->sampleRate());
+        EXPECT_EQ(lazy->samples(), eager->samples());
+    }
+}

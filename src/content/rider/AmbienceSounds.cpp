@@ -13,7 +13,7 @@ namespace {
 using namespace dsp;
 using BQ = Biquad::Type;
 
-constexpr double kLoopSeconds = 8.0;
+constexpr double kLoopSeconds = kAmbienceLoopSeconds;
 
 // A bird's call: a few quick chirps sweeping down.
 void AddChirps(Buffer& b, Noise& noise, double at, int count) {
@@ -146,10 +146,10 @@ pl::AudioClipPtr MakeAmbience(Ambience kind) {
 const std::map<int, Ambience>& AmbienceByScene() {
     // The maps' designer sets each map's entry to suit its setting.
     static const std::map<int, Ambience> table = {
-        {1, Ambience::OpenPark},   {2, Ambience::City},        {3, Ambience::IndoorHall},
-        {4, Ambience::Seaside},    {5, Ambience::OpenPark},    {6, Ambience::City},
-        {7, Ambience::IndoorHall}, {8, Ambience::Seaside},     {9, Ambience::City},
-        {10, Ambience::OpenPark},  {11, Ambience::OpenPark},   {kTestParkScene, Ambience::OpenPark},
+        {1, Ambience::OpenPark},   {2, Ambience::City},      {3, Ambience::IndoorHall},
+        {4, Ambience::Seaside},    {5, Ambience::OpenPark},  {6, Ambience::City},
+        {7, Ambience::IndoorHall}, {8, Ambience::Seaside},   {9, Ambience::City},
+        {10, Ambience::OpenPark},  {11, Ambience::OpenPark}, {kTestParkScene, Ambience::OpenPark},
     };
     return table;
 }

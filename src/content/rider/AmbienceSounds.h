@@ -6,5 +6,7 @@
 namespace parkline {
 
 pl::AudioClipPtr MakeAmbience(Ambience kind);
+// Every surroundings loop lasts this long.
+inline constexpr double kAmbienceLoopSeconds = 8.0;
 
 }  // namespace parkline

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "content/rider/AmbienceSounds.h"
 #include "content/rider/SoundDsp.h"
@@ -50,7 +51,8 @@ pl::AudioClipPtr SlideLoop(const SlideRecipe& r) {
     const int loop = Frames(2.0);
     Buffer b(static_cast<size_t>(loop + Frames(0.15)), 0.0);
     Noise noise(r.seed);
-    Biquad body(BQ::BandPass, r.bodyHz, r.bodyQ), air(BQ::BandPass, r.airHz, 1.1), low(BQ::LowPass, r.lowHz, 0.8);
+    Biquad body(BQ::BandPass, r.bodyHz, r.bodyQ), air(BQ::BandPass, r.airHz, 1.1),
+        low(BQ::LowPass, r.lowHz, 0.8);
     Drift grain(r.seed + 1, r.grainHz), surge(r.seed + 2, r.surgeHz), tone(r.seed + 3, 2.5);
     std::vector<Drift> ringMotion;
     for (int m = 0; m < r.ringCount; ++m)
@@ -83,11 +85,13 @@ pl::AudioClipPtr MetalGrind() {
     // A steel tube's rings: inharmonic, the upper ones strongest under a peg.
     static const double rings[] = {523, 1377, 2466, 3810, 5290};
     static const double levels[] = {0.10, 0.20, 0.22, 0.15, 0.08};
-    return SlideLoop({"MetalGrind", 0x9e71u, 2600, 0.8, 5500, 0.55, 220, 0.35, 40, 0.6, 3.0, 6, rings, levels, 5});
+    return SlideLoop(
+        {"MetalGrind", 0x9e71u, 2600, 0.8, 5500, 0.55, 220, 0.35, 40, 0.6, 3.0, 6, rings, levels, 5});
 }
 
 pl::AudioClipPtr LedgeSlide() {
-    return SlideLoop({"LedgeSlide", 0x1ed9eu, 900, 0.6, 2400, 0.3, 350, 0.7, 60, 0.75, 2.0, 45, nullptr, nullptr, 0});
+    return SlideLoop(
+        {"LedgeSlide", 0x1ed9eu, 900, 0.6, 2400, 0.3, 350, 0.7, 60, 0.75, 2.0, 45, nullptr, nullptr, 0});
 }
 
 // Tyres rolling on concrete at a speed share: the roar's band and the tread
@@ -207,7 +211,8 @@ pl::AudioClipPtr Crash() {
     Drift rough(0xc4a6u, 35);
     for (size_t i = static_cast<size_t>(Frames(0.22)); i < b.size(); ++i) {
         const double t = static_cast<double>(i) / kRate - 0.22;
-        b[i] += 0.25 * std::exp(-t / 0.25) * std::min(1.0, t / 0.03) * scrape.Process(noise.Next()) * rough.Next();
+        b[i] += 0.25 * std::exp(-t / 0.25) * std::min(1.0, t / 0.03) * scrape.Process(noise.Next()) *
+                rough.Next();
     }
     Fade(b, 0.0, 0.08);
     return Finish("Crash", b, 0.9);
@@ -257,6 +262,11 @@ pl::AudioClipPtr Challenge() {
     return Finish("ChallengeChime", b);
 }
 
+// Major chords on C: a small line two notes, a big one three, a huge one an octave run.
+constexpr double kSmallLine[] = {523.3, 784.0};
+constexpr double kBigLine[] = {523.3, 659.3, 784.0};
+constexpr double kHugeLine[] = {523.3, 659.3, 784.0, 1046.5, 1318.5};
+
 }  // namespace
 
 RiderSoundClips MakeRiderSoundClips() {
@@ -272,20 +282,69 @@ RiderSoundClips MakeRiderSoundClips() {
     c.rollMiddling = Rolling("RollMiddling", 0x7012u, 520, 75, 0.5);
     c.rollFast = Rolling("RollFast", 0x7013u, 950, 140, 1.0);
     c.crash = Crash();
-    // Major chords on C: a small line two notes, a big one three, a huge one an octave run.
-    static const double small[] = {523.3, 784.0};
-    static const double big[] = {523.3, 659.3, 784.0};
-    static const double huge[] = {523.3, 659.3, 784.0, 1046.5, 1318.5};
-    c.lineSmall = LineLanded("LineLandedSmall", small, 2, 0.08, 0.0);
-    c.lineBig = LineLanded("LineLandedBig", big, 3, 0.075, 0.08);
-    c.lineHuge = LineLanded("LineLandedHuge", huge, 5, 0.07, 0.15);
+    c.lineSmall = LineLanded("LineLandedSmall", kSmallLine, 2, 0.08, 0.0);
+    c.lineBig = LineLanded("LineLandedBig", kBigLine, 3, 0.075, 0.08);
+    c.lineHuge = LineLanded("LineLandedHuge", kHugeLine, 5, 0.07, 0.15);
     for (Ambience a : {Ambience::OpenPark, Ambience::City, Ambience::IndoorHall, Ambience::Seaside})
         c.ambience[a] = MakeAmbience(a);
     return c;
 }
 
+namespace {
+
+// A clip of known length whose samples `make` synthesizes when something
+// first reads them: a headless run keeps time with every clip and never
+// pays for the synthesis.
+pl::AudioClipPtr Later(const char* name, double seconds, std::function<pl::AudioClipPtr()> make) {
+    return std::make_shared<pl::AudioClip>(name, kRate, 1, Frames(seconds),
+                                           [make = std::move(make)] { return make()->samples(); });
+}
+
+double LineLength(double step, int count) {
+    return step * count + 0.45;  // as LineLanded makes it
+}
+
+const char* AmbienceName(Ambience a) {
+    switch (a) {
+        case Ambience::OpenPark:
+            return "AmbienceOpenPark";
+        case Ambience::City:
+            return "AmbienceCity";
+        case Ambience::IndoorHall:
+            return "AmbienceIndoorHall";
+        case Ambience::Seaside:
+            return "AmbienceSeaside";
+    }
+    return "AmbienceOpenPark";
+}
+
+}  // namespace
+
 const RiderSoundClips& SharedRiderSoundClips() {
-    static const RiderSoundClips clips = MakeRiderSoundClips();
+    static const RiderSoundClips clips = [] {
+        RiderSoundClips c;
+        c.freewheel = Later("FreewheelClick", 1.0, Freewheel);
+        c.metalGrind = Later("MetalGrind", 2.0, MetalGrind);
+        c.ledgeSlide = Later("LedgeSlide", 2.0, LedgeSlide);
+        c.jump = Later("Jump", 0.5, Jump);
+        c.landing = Later("Landing", 0.65, Landing);
+        c.skid = Later("Skid", 0.75, Skid);
+        c.challenge = Later("ChallengeChime", 1.6, Challenge);
+        c.rollSlow = Later("RollSlow", 2.0, [] { return Rolling("RollSlow", 0x7011u, 260, 38, 0.1); });
+        c.rollMiddling =
+            Later("RollMiddling", 2.0, [] { return Rolling("RollMiddling", 0x7012u, 520, 75, 0.5); });
+        c.rollFast = Later("RollFast", 2.0, [] { return Rolling("RollFast", 0x7013u, 950, 140, 1.0); });
+        c.crash = Later("Crash", 1.1, Crash);
+        c.lineSmall = Later("LineLandedSmall", LineLength(0.08, 2),
+                            [] { return LineLanded("LineLandedSmall", kSmallLine, 2, 0.08, 0.0); });
+        c.lineBig = Later("LineLandedBig", LineLength(0.075, 3),
+                          [] { return LineLanded("LineLandedBig", kBigLine, 3, 0.075, 0.08); });
+        c.lineHuge = Later("LineLandedHuge", LineLength(0.07, 5),
+                           [] { return LineLanded("LineLandedHuge", kHugeLine, 5, 0.07, 0.15); });
+        for (Ambience a : {Ambience::OpenPark, Ambience::City, Ambience::IndoorHall, Ambience::Seaside})
+            c.ambience[a] = Later(AmbienceName(a), kAmbienceLoopSeconds, [a] { return MakeAmbience(a); });
+        return c;
+    }();
     return clips;
 }
 

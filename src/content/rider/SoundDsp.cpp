@@ -10,52 +10,6 @@ int Frames(double seconds) {
     return static_cast<int>(std::lround(seconds * kRate));
 }
 
-double Noise::Next() {
-    m_state ^= m_state << 13;
-    m_state ^= m_state >> 17;
-    m_state ^= m_state << 5;
-    return static_cast<double>(m_state) / 2147483648.0 - 1.0;
-}
-
-Biquad::Biquad(Type type, double frequency, double q) : m_type(type) {
-    Set(frequency, q);
-}
-
-void Biquad::Set(double frequency, double q) {
-    frequency = std::clamp(frequency, 10.0, kRate * 0.45);
-    const double w = kTwoPi * frequency / kRate;
-    const double cw = std::cos(w);
-    const double alpha = std::sin(w) / (2.0 * q);
-    double b0 = 0, b1 = 0, b2 = 0;
-    switch (m_type) {
-        case Type::LowPass:
-            b0 = b2 = (1.0 - cw) * 0.5;
-            b1 = 1.0 - cw;
-            break;
-        case Type::HighPass:
-            b0 = b2 = (1.0 + cw) * 0.5;
-            b1 = -(1.0 + cw);
-            break;
-        case Type::BandPass:
-            b0 = alpha;
-            b2 = -alpha;
-            break;
-    }
-    const double a0 = 1.0 + alpha;
-    m_b0 = b0 / a0;
-    m_b1 = b1 / a0;
-    m_b2 = b2 / a0;
-    m_a1 = -2.0 * cw / a0;
-    m_a2 = (1.0 - alpha) / a0;
-}
-
-double Biquad::Process(double x) {
-    const double y = m_b0 * x + m_z1;
-    m_z1 = m_b1 * x - m_a1 * y + m_z2;
-    m_z2 = m_b2 * x - m_a2 * y;
-    return y;
-}
-
 Drift::Drift(uint32_t seed, double rateHz)
     : m_noise(seed),
       m_lowPass(Biquad::Type::LowPass, rateHz, 0.7),

@@ -7,40 +7,25 @@
 #include <vector>
 
 #include "platform/AudioClip.h"
+#include "platform/SynthDsp.h"
 
 namespace parkline::dsp {
 
-inline constexpr int kRate = pl::AudioClip::kDefaultSampleRate;
-inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr int kRate = pl::synth::kRate;
+inline constexpr double kTwoPi = pl::synth::kTwoPi;
 
 using Buffer = std::vector<double>;
 
 int Frames(double seconds);
 
-// xorshift32: the same numbers on every machine, so a clip never changes.
-class Noise {
+// The engine's repeatable noise; a seed of 0 stands for this kit's own.
+class Noise : public pl::synth::Noise {
 public:
-    explicit Noise(uint32_t seed) : m_state(seed ? seed : 0x2545f491u) {}
-    double Next();  // uniform in [-1, 1)
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() * 0.5 + 0.5); }
-
-private:
-    uint32_t m_state;
+    explicit Noise(uint32_t seed) : pl::synth::Noise(seed ? seed : 0x2545f491u) {}
 };
 
-// A second-order section (the usual audio-equaliser formulas).
-class Biquad {
-public:
-    enum class Type { LowPass, HighPass, BandPass };
-    Biquad(Type type, double frequency, double q);
-    void Set(double frequency, double q);
-    double Process(double x);
-
-private:
-    Type m_type;
-    double m_b0 = 0, m_b1 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0;
-    double m_z1 = 0, m_z2 = 0;
-};
+// The engine's second-order filter sections.
+using Biquad = pl::synth::Biquad;
 
 // A value that drifts slowly and irregularly in [0, 1], `rateHz` being how
 // fast it wanders: the unevenness of friction, traffic, wind.

@@ -122,11 +122,21 @@ TEST(ParkKit, BasesSurroundingsAndTheStartMarker) {
             ASSERT_NE(floor, nullptr);
             const pl::Bounds b = floor->GetComponent<pl::MeshRenderer>()->worldBounds();
             EXPECT_NEAR(b.max.y, 0.1f, 0.005f) << "the floor's top, where ramps stand";
-            // The camera stays over the floor within its pan limits.
-            EXPECT_LT(300.0f + kit.limitsX[i], b.max.x);
-            EXPECT_GT(300.0f - kit.limitsX[i], b.min.x);
-            EXPECT_LT(300.0f + kit.limitsZ[i], b.max.z);
-            EXPECT_GT(300.0f - kit.limitsZ[i], b.min.z);
+            // Wherever the pan limits let the camera go, the middle of the
+            // view lies on the floor or just past its edge; the start view is
+            // within them, so panning can always bring it back.
+            const pl::Vector3 p = kit.viewpoint;
+            const pl::Vector3 ahead = pl::Quaternion::Euler(kit.viewpointEuler) * pl::Vector3::forward();
+            ASSERT_LT(ahead.y, -0.1f);
+            const float depth = (b.max.y - p.y) / ahead.y * ahead.z;
+            const float lowZ = p.z + editor::kPanZOffset - kit.limitsZ[i];
+            const float highZ = p.z + editor::kPanZOffset + kit.limitsZ[i];
+            EXPECT_GE(p.z, lowZ) << "base " << i;
+            EXPECT_GT(p.z + depth, b.min.z + 8.0f) << "base " << i << ": a long piece dropped at the start clears the kerb";
+            EXPECT_LT(highZ + depth, b.max.z + 3.0f) << "base " << i;
+            EXPECT_GT(lowZ + depth, b.min.z - 3.0f) << "base " << i;
+            EXPECT_LT(p.x + kit.limitsX[i], b.max.x);
+            EXPECT_GT(p.x - kit.limitsX[i], b.min.x);
             EXPECT_GT(b.size().x, lastSize - 0.01f);
             lastSize = b.size().x;
             world.DestroyImmediate(base);

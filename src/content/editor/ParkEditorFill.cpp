@@ -10,10 +10,6 @@ namespace parkline {
 
 namespace {
 
-// Looking down the park from its near edge, as the editing screen starts.
-const pl::Vector3 kViewpoint{300.0f, 26.0f, 266.0f};
-const pl::Vector3 kViewpointEuler{55.0f, 0.0f, 0.0f};
-
 const std::vector<pl::TexturePtr>& Icons() {
     static const std::vector<pl::TexturePtr> icons = [] {
         std::vector<pl::TexturePtr> v;
@@ -62,8 +58,8 @@ void FillParkEditor(pl::World& world, CreateCostumMapScript& e) {
     e.MenuSkybox = kit.menuSky;
 
     pl::GameObject* view = world.CreateGameObject("ParkViewpoint");
-    view->transform().SetPosition(kViewpoint);
-    view->transform().SetEulerAngles(kViewpointEuler);
+    view->transform().SetPosition(kit.viewpoint);
+    view->transform().SetEulerAngles(kit.viewpointEuler);
     e.ShowParkTrans = view;
     e.ParkLimitsX = kit.limitsX;
     e.ParkLimitsZ = kit.limitsZ;

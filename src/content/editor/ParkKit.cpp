@@ -1,5 +1,6 @@
 #include "content/editor/ParkKit.h"
 
+#include <cmath>
 #include <functional>
 
 #include "content/editor/EditorPictures.h"
@@ -195,8 +196,17 @@ pl::GameObject* BuildRampTemplate(pl::World& world, const RampEntry& entry, cons
 // Park bases
 // ---------------------------------------------------------------------------
 
-constexpr float kBaseSizes[kParkBaseCount] = {60.0f, 90.0f, 120.0f};
+// The pan limits are centred 40 m ahead of the viewpoint, and the start
+// view must lie within them and far enough inside the smallest base that
+// the longest piece, dropped there, clears the kerb: that base cannot be
+// much less than 90 m long.
+constexpr float kBaseSizes[kParkBaseCount] = {90.0f, 110.0f, 130.0f};
 constexpr float kFloorRaise = 0.05f;
+constexpr float kFloorTop = 0.1f;
+// High enough to see a good part of a base, low enough that a small kicker
+// is more than a speck.
+constexpr float kViewHeight = 18.0f;
+constexpr float kViewPitch = 48.0f;
 
 // A hall's floor: the park's concrete, sealed dark slate, so the light
 // ramps stand out on it and the court lines read.
@@ -432,13 +442,20 @@ void BuildKit(pl::World& world, ParkKit& kit) {
     if (mats.RampTextures.size() > 1 && mats.RampTextures[1])
         colors.frame = MeanColor(*mats.RampTextures[1]);
 
+    // The viewpoint's view meets the floor 10 m inside the near edge of the
+    // smallest base, so 40 m ahead of that (the middle of the pan limits) it
+    // meets it 5 m beyond the middle of every base.
+    const float viewDepth = (kViewHeight - kFloorTop) / std::tan(kViewPitch * pl::Mathf::Deg2Rad);
+    const float startView = 300.0f - 0.5f * kBaseSizes[0] + 10.0f;
+    kit.viewpoint = {300.0f, kViewHeight, startView - viewDepth};
+    kit.viewpointEuler = {kViewPitch, 0.0f, 0.0f};
     for (int i = 0; i < kParkBaseCount; ++i) {
         kit.parks.push_back(BuildParkBase(world, i, false));
         kit.parksIndoor.push_back(BuildParkBase(world, i, true));
-        // Keeps the camera over the base: its half side less a margin.
-        const int limit = static_cast<int>(0.5f * kBaseSizes[i]) - 6;
-        kit.limitsX.push_back(limit);
-        kit.limitsZ.push_back(limit);
+        // The view stays over the base: across with a margin, along it from
+        // near its near edge to its far one.
+        kit.limitsX.push_back(static_cast<int>(0.5f * kBaseSizes[i]) - 6);
+        kit.limitsZ.push_back(static_cast<int>(0.5f * kBaseSizes[i]) - 5);
         kit.parkSizePictures.push_back(PaintParkSizePicture(i, kParkBaseCount));
     }
     for (const SurroundingsEntry& s : kSurroundings)

@@ -44,6 +44,9 @@ struct ParkKit {
     std::vector<pl::Ref<pl::GameObject>> parks;        // outdoor, small to large
     std::vector<pl::Ref<pl::GameObject>> parksIndoor;  // the same sizes under a hall
     std::vector<int> limitsX, limitsZ;                 // pan limits per base index
+    // The editing viewpoint: above the near edge of the bases, looking down
+    // the park. The pan limits are centred 40 m ahead of it in z.
+    pl::Vector3 viewpoint, viewpointEuler;
     std::vector<pl::TexturePtr> parkSizePictures;
     std::vector<ParkSurroundings> surroundings;
     std::vector<pl::Ref<pl::GameObject>> ramps;  // kind = index

@@ -173,4 +173,10 @@ private:
     void MakeEditable(pl::GameObject& ramp);
     pl::PrefsStore* Prefs() const;
     pl::GameObject* SpawnStartMarker(pl::Vector3 position, pl::Vector3 euler);
+    // The two ramp materials are shared with the menu's own stage: what
+    // they wore before editing is put back when editing ends, so the list
+    // is seen over the stage as it was.
+    void KeepStageRampLook();
+    void RestoreStageRampLook();
+    std::vector<pl::TexturePtr> m_stageRampLook;
 };

@@ -193,6 +193,7 @@ void CreateCostumMapScript::CameraHome() {
 }
 
 void CreateCostumMapScript::EditPark() {
+    KeepStageRampLook();
     GoToEditingViewpoint();
     LoadParkForEdit(PickedLoad);
     Stage = 2;
@@ -200,6 +201,7 @@ void CreateCostumMapScript::EditPark() {
 }
 
 void CreateCostumMapScript::NewPark() {
+    KeepStageRampLook();
     SpawnFirst();
     IDPark = SavedCustoms;
     Stage = 2;
@@ -215,8 +217,29 @@ void CreateCostumMapScript::ExitEditing() {
         world().Destroy(marker);
     DestroyAll();
     pl::RenderSettings::Ensure(world()).skybox = MenuSkybox;
+    RestoreStageRampLook();
     NewStage = 0;
     Stage = 4;
+}
+
+void CreateCostumMapScript::KeepStageRampLook() {
+    m_stageRampLook.clear();
+    for (const pl::MaterialPtr& m : {Ramp1Mat, Ramp2Mat})
+        for (const char* property : {"_MainTex", "_BumpMap"})
+            m_stageRampLook.push_back(m ? m->GetTexture(property) : nullptr);
+}
+
+void CreateCostumMapScript::RestoreStageRampLook() {
+    if (m_stageRampLook.size() != 4)
+        return;
+    size_t i = 0;
+    for (const pl::MaterialPtr& m : {Ramp1Mat, Ramp2Mat})
+        for (const char* property : {"_MainTex", "_BumpMap"}) {
+            if (m)
+                m->SetTexture(property, m_stageRampLook[i]);
+            ++i;
+        }
+    m_stageRampLook.clear();
 }
 
 void CreateCostumMapScript::CloseEditor() {

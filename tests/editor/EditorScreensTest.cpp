@@ -220,6 +220,26 @@ TEST(ParkEditorExit, TheConfirmationCancelsOrLeavesTheParkUnsaved) {
     EXPECT_EQ(pl::RenderSettings::Ensure(game.world).skybox, e.MenuSkybox);
 }
 
+TEST(ParkEditorExit, TheMenuStageGetsItsRampTexturesBack) {
+    EditorWorld game;
+    CreateCostumMapScript& e = game.Open();
+    // The stage wears the third set; the park is built with the first, then the second.
+    e.ChangeRampMat(2);
+    const pl::TexturePtr main1 = e.Ramp1Mat->mainTexture(), main2 = e.Ramp2Mat->mainTexture();
+    const pl::TexturePtr bump1 = e.Ramp1Mat->GetTexture("_BumpMap");
+    ASSERT_TRUE(game.Press("Create New"));
+    ASSERT_TRUE(game.Press("Yes"));
+    ASSERT_EQ(e.Stage, 2);
+    EXPECT_EQ(e.Ramp1Mat->mainTexture(), e.RampTextures[0]) << "a new park starts on the first set";
+    e.ChangeRampMat(1);
+    ASSERT_TRUE(game.PressPicture(e.ExitIcon));
+    ASSERT_TRUE(game.Press("Exit"));
+    EXPECT_EQ(e.Stage, 4);
+    EXPECT_EQ(e.Ramp1Mat->mainTexture(), main1);
+    EXPECT_EQ(e.Ramp2Mat->mainTexture(), main2);
+    EXPECT_EQ(e.Ramp1Mat->GetTexture("_BumpMap"), bump1);
+}
+
 TEST(ParkEditorClose, BackHandsOverToTheMenu) {
     EditorWorld game;
     CreateCostumMapScript& e = game.Open();

@@ -171,7 +171,7 @@ TEST_F(ParkWholePath, BuildSavePlayComeBackEditAndSaveAgain) {
     EXPECT_TRUE(RampsByName().empty()) << "no park left in the menu";
 
     // ---- "Custom Maps", "Edit Map": the ramps where they were saved ----
-    RunThrough(485);
+    RunThrough(555);
     EXPECT_TRUE(editor->enabled);
     ASSERT_EQ(editor->Stage, 2);
     EXPECT_EQ(editor->IDPark, 0);

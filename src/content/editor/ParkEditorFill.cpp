@@ -28,6 +28,8 @@ pl::GuiSkinPtr EditorSkin() {
     auto skin = std::make_shared<pl::GuiSkin>();
     skin->name = "ParkEditor";
     skin->defaultFontSize = 22;
+    // The questions and "Select Ramp" stand in the middle of their places.
+    skin->label.alignment = pl::TextAnchor::UpperCenter;
     return skin;
 }
 

@@ -74,9 +74,9 @@ def setup(path, count=201):
     s.click(TOOL_PARK_BASE)
     s.click(THIRD_BASE)
     s.click(TOOL_RAMPS)
-    # From the viewpoint (the view meets the floor at x 300, z 284) to the first spot.
+    # From the viewpoint (the view meets the floor at x 300, z 265) to the first spot.
     step, cols = 6.3, 15
-    at = [300.0, 284.2]
+    at = [300.0, 265.0]
     placed = 0
     row = 0
     while placed < count:

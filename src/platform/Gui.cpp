@@ -117,7 +117,9 @@ void Gui::EndPass() {
     }
     if (m_backend)
         m_backend->EndPass();
-    m_lastHits = std::move(m_hits);
+    // Swapped, not moved: both lists keep their room, so a pass that draws
+    // as many controls as the last allocates nothing.
+    std::swap(m_lastHits, m_hits);
     m_hits.clear();
     m_inPass = false;
 }

@@ -66,12 +66,18 @@ int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
     } else {
         engine.SetInputSource(&script);
     }
+    // A launched run's replay names its frames from its own first one.
+    FrameOffsetInput shiftedScript(&script, replay.header.launch ? replay.header.launch->startFrame : 0);
+    if (commandLine.replayFile) engine.SetInputSource(&shiftedScript);
     engine.SetRenderer(&session.headlessGuiFrame());
     if (!world.IsLoadableScene(options.scene)) {
         err << NoSceneMessage(options.scene) << '\n';
         return 2;
     }
-    world.LoadSceneNow(options.scene);
+    if (commandLine.replayFile)
+        StartReplayScene(session, replay);
+    else
+        world.LoadSceneNow(options.scene);
 
     const bool lines = options.dumpEvery > 0;
     size_t firstEvent = 0;

@@ -165,6 +165,10 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         recorder = std::make_unique<RecordingInput>(source, recording.writer());
         source = recorder.get();
     }
+    // A launched run's replay names its frames from its own first one.
+    FrameOffsetInput shiftedScript(source, replay.header.launch ? replay.header.launch->startFrame : 0);
+    if (replaying)
+        source = &shiftedScript;
     engine.SetInputSource(source);
 
     if (options.demo)
@@ -172,7 +176,10 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     Clock::time_point loadStart = Clock::now();
     {
         pl::ScopedPhase phase("scene load");
-        world.LoadSceneNow(options.scene);
+        if (replaying)
+            StartReplayScene(session, replay);
+        else
+            world.LoadSceneNow(options.scene);
     }
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     // After the scene, which may pick its own level: the command line wins.

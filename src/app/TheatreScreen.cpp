@@ -22,6 +22,9 @@ constexpr float kNoticeSeconds = 6.0f;
 constexpr float kEyeHeight = 1.55f, kEyeForward = 0.15f;
 // Where a tripod stands when the run's camera is not to be had.
 const pl::Vector3 kTripodOffset{3.0f, 1.6f, -5.0f};
+// The tripod zooms to keep the rider about this tall in its picture (units
+// of the view's height at his distance), within these fields of view.
+constexpr float kTripodFrameHeight = 6.0f, kTripodMinFov = 8.0f, kTripodMaxFov = 60.0f;
 
 std::string SpeedText(float speed) {
     if (speed == 0.25f) return "0.25x";
@@ -77,6 +80,7 @@ void TheatreScreen::RestoreCamera() {
     if (pl::Transform* camera = RunCamera()) {
         camera->SetPosition(m_savedPosition);
         camera->SetRotation(m_savedRotation);
+        if (auto* lens = camera->gameObject().GetComponent<pl::Camera>()) lens->fieldOfView = m_savedFieldOfView;
     }
 }
 
@@ -188,8 +192,10 @@ void TheatreScreen::PlaceCamera() {
     pl::Transform* camera = RunCamera();
     pl::Transform* rider = Rider();
     if (!camera) return;
+    pl::Camera* lens = camera->gameObject().GetComponent<pl::Camera>();
     m_savedPosition = camera->position();
     m_savedRotation = camera->rotation();
+    if (lens) m_savedFieldOfView = lens->fieldOfView;
     m_cameraMoved = true;
     switch (m_camera) {
         case TheatreCamera::Chase: break;
@@ -205,7 +211,13 @@ void TheatreScreen::PlaceCamera() {
             break;
         case TheatreCamera::Tripod:
             camera->SetPosition(m_tripodPosition);
-            if (rider) camera->LookAt(rider->position() + pl::Vector3::up());
+            if (rider) {
+                const pl::Vector3 target = rider->position() + pl::Vector3::up();
+                camera->LookAt(target);
+                const float distance = (target - m_tripodPosition).magnitude();
+                const float fov = 2.0f * std::atan2(0.5f * kTripodFrameHeight, distance) * 57.29578f;
+                if (lens) lens->fieldOfView = std::clamp(fov, kTripodMinFov, kTripodMaxFov);
+            }
             break;
     }
 }
@@ -258,21 +270,21 @@ void TheatreScreen::DrawBottomRow(pl::Gui& gui) {
 
     const int frames = std::max(1, m_player.frames());
     const float at = static_cast<float>(m_player.frame());
-    const float to = gui.HorizontalSlider({0.24f * w, y + 0.035f * h, 0.34f * w, 0.03f * h}, at, 0.0f,
+    const float to = gui.HorizontalSlider({0.24f * w, y + 0.035f * h, 0.3f * w, 0.03f * h}, at, 0.0f,
                                           static_cast<float>(frames));
     if (std::fabs(to - at) >= 1.0f) SeekTo(static_cast<int>(std::lround(to)));
     const float dt = m_player.replay().FrameTime(0);
-    gui.Label({0.58f * w, y, 0.13f * w, bh},
+    gui.Label({0.545f * w, y, 0.15f * w, bh},
               ClockText(static_cast<float>(m_player.frame()) * dt) + " / " +
                   ClockText(static_cast<float>(frames) * dt));
 
-    float x = 0.71f * w;
+    float x = 0.695f * w;
     for (float s : kTheatreSpeeds) {
         const bool was = gui.enabled;
         gui.enabled = was && s != m_speed;
-        if (gui.Button({x, y, 0.065f * w, bh}, SpeedText(s))) m_speed = s;
+        if (gui.Button({x, y, 0.07f * w, bh}, SpeedText(s))) m_speed = s;
         gui.enabled = was;
-        x += 0.07f * w;
+        x += 0.075f * w;
     }
 }
 

@@ -89,6 +89,7 @@ private:
     bool m_cameraMoved = false;
     pl::Vector3 m_savedPosition;
     pl::Quaternion m_savedRotation;
+    float m_savedFieldOfView = 60.0f;
     // Free camera and tripod.
     pl::Vector3 m_freePosition, m_tripodPosition;
     float m_yaw = 0.0f, m_pitch = 10.0f;

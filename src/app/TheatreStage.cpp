@@ -16,6 +16,13 @@ TheatreStage::TheatreStage(TheatreScreen& screen, float screenWidth, float scree
     o->AddComponent<TheatreScreenDriver>()->screen = &screen;
 }
 
+void TheatreStage::SetOutput(pl::FrameRenderer* inner, pl::GuiBackend* backend, pl::InputSource* input) {
+    m_frame = std::make_unique<pl::GuiFrameRenderer>(*m_gui, inner);
+    m_engine->SetRenderer(m_frame.get());
+    m_gui->SetBackend(backend ? backend : &m_recorder);
+    m_engine->SetInputSource(input ? input : &m_recorder);
+}
+
 TheatreStage::~TheatreStage() {
     m_engine.reset();
     m_frame.reset();

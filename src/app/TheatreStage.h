@@ -22,6 +22,8 @@ public:
     pl::Engine& engine() { return *m_engine; }
     pl::Gui& gui() { return *m_gui; }
     pl::GuiRecorder& recorder() { return m_recorder; }
+    // In a window: the played world drawn by `inner`, the controls by `backend`, the player's input.
+    void SetOutput(pl::FrameRenderer* inner, pl::GuiBackend* backend, pl::InputSource* input);
     // A headless frame: the controls drawn to the recorder.
     void RunFrame(float dt) { m_engine->RunFrame(dt); }
 

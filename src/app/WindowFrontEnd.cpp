@@ -13,6 +13,8 @@
 #include "app/GameSession.h"
 #include "app/ReplaySession.h"
 #include "app/RunInput.h"
+#include "app/RunRecorder.h"
+#include "app/TheatreWindow.h"
 #include "content/DemoScene.h"
 #include "platform/DebugDraw.h"
 #include "platform/Gui.h"
@@ -188,6 +190,23 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     if (options.renderScale)
         pl::QualitySettings::SetRenderScale(*options.renderScale);
 
+    // The runs a player starts from the menu are kept for the theatre (not
+    // those of replays, benchmarks or a recording asked for on the command line).
+    std::unique_ptr<RunRecorder> runRecorder;
+    if (!replaying && !bench && !options.recordFile) {
+        runRecorder = std::make_unique<RunRecorder>(world, engine, session.dataDir(), options.touch);
+        runRecorder->SetInner(source);
+        engine.SetInputSource(runRecorder.get());
+    }
+    // The theatre takes over the window while it shows; the game's world waits.
+    TheatreWindow theatre(renderer, guiTextures, scripted ? static_cast<pl::InputSource&>(script) : input,
+                          session.dataDir() / "screenshots");
+    bool theatreUp = false;
+    std::optional<std::filesystem::path> watchRequest = options.theatreFile;
+    if (runRecorder)
+        runRecorder->onWatch = [&watchRequest](const std::filesystem::path& file) { watchRequest = file; };
+    int shown = 0;
+
     ReplayVerifier verifier(replay);
     std::vector<double> frameMs, frameAllocations;
     double firstFrameAt = 0.0, firstFrameMs = 0.0;
@@ -207,6 +226,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
             world.input().Reset();
             if (options.recordFile)
                 recording.writer().Reset(frame);
+            if (runRecorder)
+                runRecorder->NoteInputReset();
         }
         if (replaying && replay.resets.count(frame))
             world.input().Reset();
@@ -224,14 +245,48 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
         float dt = headless || bench ? options.dt : realDt;
+        if (watchRequest) {
+            theatre.Open(*watchRequest, commandLine, static_cast<float>(renderer.width()),
+                         static_cast<float>(renderer.height()));
+            watchRequest.reset();
+            theatreUp = true;
+        }
+        if (theatreUp) {
+            theatre.Frame(dt, static_cast<float>(renderer.width()), static_cast<float>(renderer.height()));
+            bool done = session.application().quitRequested();
+            if (options.screenshotFile && shown == options.screenshotFrame) {
+                if (!Save(renderer, *options.screenshotFile)) {
+                    err << "parkline: the screenshot " << options.screenshotFile->string() << " could not be written\n";
+                    exitCode = 1;
+                }
+                done = true;
+            }
+            ++shown;
+            window->Swap();
+            if (theatre.closeRequested()) {
+                // Back where it was opened; nothing held there carries over.
+                theatreUp = false;
+                world.input().Reset();
+                if (runRecorder)
+                    runRecorder->NoteInputReset();
+                last = Clock::now();
+            }
+            if (done)
+                break;
+            continue;
+        }
         if (replaying)
             dt = replay.FrameTime(frame);
         if (options.recordFile)
             recording.writer().BeginFrame(frame, dt, gui->screenWidth(), gui->screenHeight());
+        if (runRecorder)
+            runRecorder->BeforeFrame(dt, gui->screenWidth(), gui->screenHeight());
         engine.RunFrame(dt);
         const int framesRun = frame + 1;
         if (options.recordFile)
             recording.AfterFrame(world, framesRun);
+        if (runRecorder)
+            runRecorder->AfterFrame();
         if (replaying && verifier.AfterFrame(world, framesRun) && commandLine.verify) {
             err << verifier.Report() << '\n';
             exitCode = 3;
@@ -239,7 +294,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         }
 
         bool done = session.application().quitRequested();
-        if (options.screenshotFile && frame == options.screenshotFrame) {
+        if (options.screenshotFile && shown == options.screenshotFrame) {
             if (!Save(renderer, *options.screenshotFile)) {
                 err << "parkline: the screenshot " << options.screenshotFile->string()
                     << " could not be written\n";
@@ -249,6 +304,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         }
         if (events.screenshotRequested)
             Save(renderer, pl::TimestampedScreenshotPath(session.dataDir()));
+        ++shown;
         window->Swap();
         if (bench) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
@@ -267,6 +323,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         if (done)
             break;
     }
+    if (runRecorder)
+        runRecorder->Close();
     if (options.recordFile && !recording.Finish(world, engine.framesRun())) {
         err << "writing the replay file failed\n";
         if (exitCode == 0)

@@ -10,7 +10,9 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/ReplaySession.h"
+#include "app/ReplayStateHash.h"
 #include "app/RunRecorder.h"
+#include "app/TheatrePlayer.h"
 #include "menu/MenuScript.h"
 #include "platform/InputScript.h"
 #include "run/MenuToMap.h"
@@ -150,6 +152,16 @@ TEST_F(MenuRun, ATimedRunThatSetsTheRecordIsKeptAsLastAndBestAndPlaysAgain) {
     EXPECT_EQ(Verify(last, &report), 0) << report;
     EXPECT_NE(report.find("replay matches"), std::string::npos) << report;
     EXPECT_EQ(Verify(best, &report), 0) << report;
+
+    // In the theatre, seeking back lands on the recorded state hashes.
+    TheatrePlayer theatre;
+    std::string why;
+    ASSERT_TRUE(theatre.Open(last, Options(), &why)) << why;
+    const ReplayHash late = replay.hashes[100], early = replay.hashes[20];
+    theatre.SeekTo(late.frame);
+    EXPECT_EQ(StateHash(theatre.world()), late.value);
+    theatre.SeekTo(early.frame);
+    EXPECT_EQ(StateHash(theatre.world()), early.value);
 
     // The results offer the run; pressing it asks for the theatre on it.
     ASSERT_NE(session->guiRecorder().Find(pl::GuiControlKind::Button, "Watch Replay"), nullptr);

@@ -238,8 +238,9 @@ void TheatreScreen::DrawControls(pl::Gui& gui) {
     DrawBottomRow(gui);
     if (m_noticeTime > 0.0f && !m_notice.empty()) {
         skin.label.alignment = pl::TextAnchor::MiddleLeft;
-        gui.Box({0.01f * w, 0.66f * h, 0.98f * w, 0.07f * h}, "");
-        gui.Label({0.02f * w, 0.66f * h, 0.96f * w, 0.07f * h}, m_notice);
+        // Under the run's clock and points, clear of the rider in the middle.
+        gui.Box({0.01f * w, 0.13f * h, 0.98f * w, 0.07f * h}, "");
+        gui.Label({0.02f * w, 0.13f * h, 0.96f * w, 0.07f * h}, m_notice);
         skin.label.alignment = pl::TextAnchor::MiddleCenter;
     }
 }

@@ -57,7 +57,9 @@ void MenuScript::DrawReplays(pl::Gui& gui) {
         const pl::Rect content{0.0f, 0.0f, area.width - 0.03f * w, row * static_cast<float>(m_replays.size())};
         m_replayScroll = gui.BeginScrollView(area, m_replayScroll, content);
         const pl::TextAnchor saved = skin.label.alignment;
+        const int savedFont = skin.label.fontSize;
         skin.label.alignment = pl::TextAnchor::MiddleLeft;
+        skin.label.fontSize = pl::FontSizeFor(w, 0.02f);
         auto* port = world().service<run::ReplayPort>();
         for (size_t i = 0; i < m_replays.size(); ++i) {
             const run::ReplayListing& r = m_replays[i];
@@ -67,16 +69,17 @@ void MenuScript::DrawReplays(pl::Gui& gui) {
                     ? GameModeTitles[static_cast<size_t>(r.gameMode)]
                     : pl::Str("Mode ", r.gameMode);
             const std::string score = r.gameMode == 1 ? pl::Str(r.score, "/20") : pl::FormatN0(r.score);
-            gui.Label({0.0f, y, 0.16f * w, row}, pl::Str(r.best ? "Best run" : "Last run", "  Map ", r.scene));
-            gui.Label({0.17f * w, y, 0.2f * w, row}, mode);
-            gui.Label({0.37f * w, y, 0.14f * w, row}, score);
-            gui.Label({0.5f * w, y, 0.2f * w, row}, DateText(r.recordedAt));
+            gui.Label({0.01f * w, y, 0.2f * w, row}, pl::Str("Map ", r.scene, r.best ? "  best run" : "  last run"));
+            gui.Label({0.21f * w, y, 0.16f * w, row}, mode);
+            gui.Label({0.37f * w, y, 0.12f * w, row}, score);
+            gui.Label({0.49f * w, y, 0.21f * w, row}, DateText(r.recordedAt));
             if (gui.Button({0.7f * w, y + 0.1f * row, 0.12f * w, 0.8f * row}, "Watch") && port) {
                 Click();
                 port->Watch(r.id);
             }
         }
         skin.label.alignment = saved;
+        skin.label.fontSize = savedFont;
         gui.EndScrollView();
     }
     if (gui.Button({0.35f * w, 0.89f * h, 0.3f * w, 0.09f * h}, "Back")) {

@@ -217,7 +217,7 @@ TEST_F(MenuRun, AFreeRunQuitHalfWayIsKeptUpToItsLastFrameOnTheMap) {
     EXPECT_EQ(menu->Showing, MenuScript::kReplaysScreen);
     Frames(1);
     const auto& gui = session->guiRecorder();
-    EXPECT_NE(gui.Find(pl::GuiControlKind::Label, "Last run  Map 1"), nullptr);
+    EXPECT_NE(gui.Find(pl::GuiControlKind::Label, "Map 1  last run"), nullptr);
     EXPECT_NE(gui.Find(pl::GuiControlKind::Label, menu->GameModeTitles[2]), nullptr);
     ASSERT_TRUE(Press("Watch"));
     ASSERT_EQ(watched.size(), 1u);

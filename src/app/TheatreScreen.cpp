@@ -164,12 +164,13 @@ void TheatreScreen::FreeCameraInput(const pl::Input& input, float realDt, float 
     }
 }
 
-void TheatreScreen::Update(const pl::Input& input, float realDt, float /*screenWidth*/, float screenHeight) {
+void TheatreScreen::Update(const pl::Input& input, float realDt, float /*screenWidth*/, float screenHeight,
+                           bool focusInUse) {
     if (m_noticeTime > 0.0f) m_noticeTime -= realDt;
     if (input.GetKeyDown(pl::KeyCode::Escape)) m_close = true;
     if (!m_open) return;
     RestoreCamera();
-    if (input.GetKeyDown(pl::KeyCode::Space)) SetPlaying(!m_playing);
+    if (!focusInUse && input.GetKeyDown(pl::KeyCode::Space)) SetPlaying(!m_playing);
     if (input.GetKeyDown(pl::KeyCode::RightArrow)) SeekBySeconds(kSeekStepSeconds);
     if (input.GetKeyDown(pl::KeyCode::LeftArrow)) SeekBySeconds(-kSeekStepSeconds);
     const pl::KeyCode speedKeys[] = {pl::KeyCode::Alpha1, pl::KeyCode::Alpha2, pl::KeyCode::Alpha3,
@@ -293,7 +294,7 @@ void TheatreScreenDriver::Update() {
     if (!screen) return;
     const pl::Gui* gui = world().service<pl::Gui>();
     screen->Update(world().input(), world().time().unscaledDeltaTime(), gui ? gui->screenWidth() : 0.0f,
-                   gui ? gui->screenHeight() : pl::Gui::kDefaultHeight);
+                   gui ? gui->screenHeight() : pl::Gui::kDefaultHeight, gui && gui->focusShown());
 }
 
 void TheatreScreenDriver::LateUpdate() {

@@ -42,7 +42,10 @@ public:
     bool Open(ReplayData replay, const AppOptions& commandLine);
 
     // One shown frame: the player's keys and pointer, then the playback.
-    void Update(const pl::Input& input, float realDt, float screenWidth, float screenHeight);
+    // While the GUI's keyboard focus is shown (`focusInUse`), Space presses
+    // the focused button instead of playing or pausing.
+    void Update(const pl::Input& input, float realDt, float screenWidth, float screenHeight,
+                bool focusInUse = false);
     // After the playback's frame: puts the run's camera where the chosen
     // camera looks from (until the next Update puts it back).
     void PlaceCamera();

@@ -186,6 +186,27 @@ TEST(TheatreScreen, KeysHudAndPicture) {
     EXPECT_TRUE(t.screen.closeRequested());
 }
 
+TEST(TheatreScreen, TheKeyboardFocusWorksTheButtons) {
+    Theatre t(Fixture());
+    ASSERT_TRUE(t.screen.open());
+    const auto focused = [&t]() -> std::string {
+        for (const pl::GuiItem& item : t.stage->recorder().items())
+            if (item.focused) return item.text;
+        return "";
+    };
+    for (int i = 0; i < 30 && focused() != "2x"; ++i) t.Tap(pl::KeyCode::Tab);
+    ASSERT_EQ(focused(), "2x");
+    // With the focus shown, Space presses the focused button instead of pausing.
+    t.Tap(pl::KeyCode::Space);
+    t.Frames(1);
+    EXPECT_EQ(t.screen.speed(), 2.0f);
+    EXPECT_TRUE(t.screen.playing());
+    for (int i = 0; i < 30 && focused() != "Pause"; ++i) t.Tap(pl::KeyCode::Tab);
+    ASSERT_EQ(focused(), "Pause");
+    t.Tap(pl::KeyCode::Return);
+    EXPECT_FALSE(t.screen.playing());
+}
+
 TEST(TheatreScreen, TheSeekBarLandsWhereItIsDragged) {
     Theatre t(Fixture());
     ASSERT_TRUE(t.screen.open());

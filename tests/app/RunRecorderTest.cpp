@@ -226,4 +226,32 @@ TEST_F(MenuRun, AFreeRunQuitHalfWayIsKeptUpToItsLastFrameOnTheMap) {
     EXPECT_EQ(menu->Showing, MenuScript::kMainScreen);
 }
 
+TEST_F(MenuRun, ASkateRunQuitHalfWayPlaysAgainToo) {
+    Start(0);
+    MenuScript* menu = session->world().Find("Main Camera")->GetComponent<MenuScript>();
+    menu->CurrentGameMode = 1;
+    Frames(1);
+    PlayMap();
+    // Long enough for the first spot's window to open and the rider to try.
+    Ride(1500);
+    Frames(1500);
+    ASSERT_NE(Run(), nullptr);
+    EXPECT_EQ(Run()->GameMode, 1);
+    ride.Add(session->world().time().frameCount() + 1, pl::KeyEvent{pl::KeyCode::Escape, true});
+    ride.Add(session->world().time().frameCount() + 2, pl::KeyEvent{pl::KeyCode::Escape, false});
+    Frames(4);
+    ASSERT_TRUE(Press("Quit"));
+    Frames(2);
+    ASSERT_TRUE(Press("Yes"));
+    Frames(90);
+    ASSERT_EQ(session->world().activeScene(), 0);
+
+    ReplayData replay;
+    ASSERT_TRUE(LoadReplay(LastRunReplayPath(dir, 1), replay).ok);
+    EXPECT_EQ(replay.header.gameMode, 1);
+    EXPECT_GT(replay.frames, 1500);
+    std::string report;
+    EXPECT_EQ(Verify(LastRunReplayPath(dir, 1), &report), 0) << report;
+}
+
 }  // namespace

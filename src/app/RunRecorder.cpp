@@ -1,5 +1,6 @@
 #include "app/RunRecorder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <fstream>
@@ -101,17 +102,15 @@ void RunRecorder::AfterFrame() {
         if (scene != m_header.scene) {
             // The frame that loaded another scene is no part of the run: it
             // is left out, so the replay ends on the map.
-            m_pending.str("");
             Finish();
         } else {
             ++m_frames;
-            m_body << m_pending.str();
-            m_pending.str("");
             m_lastValue = StateHash(m_world);
             if (m_frames % kHashInterval == 0) {
                 ReplayWriter(m_body).Hash(m_frames, m_lastValue);
                 m_lastHash = m_frames;
             }
+            m_committed = static_cast<size_t>(m_body.tellp());
             if (MenuToMap* manager = RunManager(m_world)) {
                 if (!m_finished) m_score = manager->PointsEarned;
             }
@@ -149,8 +148,8 @@ void RunRecorder::Start() {
     m_header.launch = std::move(launch);
 
     m_body.str("");
-    m_pending.str("");
-    m_writer.emplace(m_pending);
+    m_committed = 0;
+    m_writer.emplace(m_body);
     // The tilt is state the fresh world of a replay does not have.
     const pl::Vector3 tilt = m_world.input().acceleration();
     if (tilt != pl::Input::kFlatAcceleration) m_writer->Input(0, pl::TiltEvent{tilt});
@@ -177,7 +176,9 @@ void RunRecorder::Finish() {
     std::ostringstream out;
     ReplayWriter writer(out);
     writer.Header(m_header);
-    out << m_body.str();
+    // Only whole frames of the run: lines of a frame it did not finish on the map are cut.
+    const std::string body = m_body.str();
+    out.write(body.data(), static_cast<std::streamsize>(std::min(m_committed, body.size())));
     if (m_lastHash != m_frames) writer.Hash(m_frames, m_lastValue);
     writer.End(m_frames);
     const std::string text = out.str();
@@ -216,8 +217,7 @@ void RunRecorder::RunFinished(int scene, int gameMode, int score, bool beatRecor
 
 void RunRecorder::WatchThisRun() {
     if (m_active) {
-        // This frame's lines are not yet in: the replay ends with the frame before.
-        m_pending.str("");
+        // This frame is not over: the replay ends with the frame before.
         Finish();
     }
     if (m_lastWritten && onWatch) onWatch(*m_lastWritten);

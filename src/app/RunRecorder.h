@@ -73,8 +73,8 @@ private:
 
     bool m_active = false;
     ReplayHeader m_header;
-    std::ostringstream m_body;     // the frames of the run so far
-    std::ostringstream m_pending;  // the lines of the frame now running
+    std::ostringstream m_body;  // the frames of the run so far, and the one now running
+    size_t m_committed = 0;     // where the frames the run finished on its map end in m_body
     uint64_t m_lastValue = 0;      // the state hash after the last frame of the run
     std::optional<ReplayWriter> m_writer;
     int m_frames = 0;       // frames run since the map's first

@@ -50,6 +50,10 @@ int RunApp(const std::vector<std::string>& args) {
             OpenLogFile(ResolveDataDir(options));
             // A picture needs GL: a hidden window draws it, at the fixed frame time.
             if (options.screenshotFile) return RunWindow(options, std::cerr);
+            if (options.theatreFile) {
+                std::cerr << "parkline: --theatre shows a window; headless it needs --screenshot\n";
+                return 2;
+            }
             if (options.soakMinutes) return RunSoak(options, std::cout, std::cerr);
             if (options.bench && options.replayFile) return RunTheatreSeekBench(options, std::cout, std::cerr);
             if (options.bench) return RunHeadlessBench(options, std::cout, std::cerr);

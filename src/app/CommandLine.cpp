@@ -57,6 +57,8 @@ std::optional<std::string> CheckRunCombinations(const AppOptions& o, bool headle
         if (o.demo) return "--demo cannot be combined with --replay";
         if (o.screenshotFile) return "--screenshot cannot be combined with --replay";
     }
+    if (o.theatreFile && (o.replayFile || o.recordFile || o.soakMinutes || o.bench))
+        return "--theatre cannot be combined with --replay, --record, --soak or --bench";
     if (o.soakMinutes) {
         if (!headless) return "--soak needs --headless";
         if (o.replayFile) return "--soak and --replay cannot be combined";
@@ -90,6 +92,7 @@ std::string UsageText() {
            "  parkline [--headless] --bench [--scene N] [--frames F] [--input FILE] [--size WxH] [--quality Q]\n"
            "           [--render-scale auto|S]\n"
            "  parkline --headless --bench --replay FILE            time the replay theatre's seeks\n"
+           "  parkline [--headless --screenshot FILE] --theatre FILE [--input FILE]   watch a replay\n"
            "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
            "                 set-string KEY V | delete KEY | set-int-array KEY 1,2,3 |\n"
            "                 set-vector3-array KEY x,y,z;x,y,z | get-int-array KEY | get-vector3-array KEY\n"
@@ -216,6 +219,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--replay") {
             if (!value(v) || v.empty()) return fail("--replay needs a file");
             o.replayFile = v;
+        } else if (a == "--theatre") {
+            if (!value(v) || v.empty()) return fail("--theatre needs a replay file");
+            o.theatreFile = v;
         } else if (a == "--verify") {
             o.verify = true;
         } else if (a == "--soak") {

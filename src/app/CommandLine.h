@@ -40,6 +40,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> recordFile;
     // Play a replay instead of the command line's scene and input.
     std::optional<std::filesystem::path> replayFile;
+    // Open the replay theatre on this replay (over the menu).
+    std::optional<std::filesystem::path> theatreFile;
     // Stop at the first state hash that differs from the replay's.
     bool verify = false;
     // A random-input soak run of this many game minutes per scene with a rider.

@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/ReplaySession.h"
 #include "app/RunInput.h"
+#include "app/RunRecorder.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
@@ -66,12 +67,27 @@ int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
     } else {
         engine.SetInputSource(&script);
     }
+    // A launched run's replay names its frames from its own first one.
+    FrameOffsetInput shiftedScript(&script, replay.header.launch ? replay.header.launch->startFrame : 0);
+    if (commandLine.replayFile) engine.SetInputSource(&shiftedScript);
     engine.SetRenderer(&session.headlessGuiFrame());
     if (!world.IsLoadableScene(options.scene)) {
         err << NoSceneMessage(options.scene) << '\n';
         return 2;
     }
-    world.LoadSceneNow(options.scene);
+    if (commandLine.replayFile)
+        StartReplayScene(session, replay);
+    else
+        world.LoadSceneNow(options.scene);
+
+    // Runs started from the menu are kept as a player's are (not in replays
+    // or when the command line records the whole session itself).
+    std::unique_ptr<RunRecorder> runRecorder;
+    if (!commandLine.replayFile && !options.recordFile) {
+        runRecorder = std::make_unique<RunRecorder>(world, engine, session.dataDir(), options.touch);
+        runRecorder->SetInner(&script);
+        engine.SetInputSource(runRecorder.get());
+    }
 
     const bool lines = options.dumpEvery > 0;
     size_t firstEvent = 0;
@@ -97,7 +113,11 @@ int RunHeadless(const AppOptions& commandLine, std::ostream& err) {
         }
         if (options.recordFile)
             recording.writer().BeginFrame(f, dt, session.gui().screenWidth(), session.gui().screenHeight());
+        if (runRecorder)
+            runRecorder->BeforeFrame(dt, session.gui().screenWidth(), session.gui().screenHeight());
         engine.RunFrame(dt);
+        if (runRecorder)
+            runRecorder->AfterFrame();
         const int framesRun = f + 1;
         if (options.recordFile)
             recording.AfterFrame(world, framesRun);

@@ -64,6 +64,12 @@ std::string Quote(std::string_view text) {
     return out;
 }
 
+std::string DoubleText(double v) {
+    char buffer[40];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
+}
+
 std::string FloatText(float v) {
     char buffer[32];
     auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -137,7 +143,7 @@ const char* PrefTypeWord(pl::PrefType type) {
 std::string Strip(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // A pref line is taken as it stands: its values may hold '#' and end in spaces.
-    if (line.rfind("pref\t", 0) == 0) return std::string(line);
+    if (line.rfind("pref\t", 0) == 0 || line.rfind("launch-items\t", 0) == 0) return std::string(line);
     size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
@@ -173,6 +179,7 @@ struct ReplayParser {
 private:
     std::optional<std::string> Pref(const std::string& line);
     std::optional<std::string> Header(std::string_view keyword, std::string_view rest);
+    std::optional<std::string> Launch(std::string_view keyword, std::string_view rest, const std::string& line);
     std::optional<std::string> Frames(std::string_view rest);
     std::optional<std::string> FrameLine(std::string_view keyword, std::string_view rest);
 };
@@ -190,6 +197,11 @@ std::optional<std::string> ReplayParser::Line(const std::string& line) {
     }
     if (sawFrames) return "nothing may follow the \"frames\" line";
     if (line.rfind("pref\t", 0) == 0) return Pref(line);
+    if (line.rfind("launch", 0) == 0 || line.rfind("summary", 0) == 0) {
+        if (line.rfind("launch-items", 0) == 0) return Launch("launch-items", {}, line);
+        auto words = Words(line, 2);
+        return Launch(words[0], words.size() > 1 ? words[1] : std::string_view(), line);
+    }
 
     auto head = Words(line, 2);
     const std::string_view keyword = head[0];
@@ -247,6 +259,87 @@ std::optional<std::string> ReplayParser::Header(std::string_view keyword, std::s
         data.header.touch = v == 1;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReplayParser::Launch(std::string_view keyword, std::string_view rest,
+                                                const std::string& line) {
+    if (sawFrameLine) return "header lines belong before the first frame line";
+    if (keyword == "summary") {
+        auto w = Words(rest, 4);
+        ReplaySummary s;
+        int record = 0;
+        if (w.size() != 3 || !ReadNumber(w[0], s.score) || !ReadNumber(w[1], record) || record < 0 || record > 1 ||
+            !ReadNumber(w[2], s.recordedAt))
+            return "summary needs a score, a record flag 0 or 1 and a time";
+        s.record = record == 1;
+        data.header.summary = s;
+        return std::nullopt;
+    }
+    if (keyword == "launch") {
+        auto w = Words(rest, 4);
+        ReplayLaunch l;
+        if (w.size() != 3 || !ReadNumber(w[0], l.startFrame) || l.startFrame < 0 || !ReadNumber(w[1], l.startTime) ||
+            !std::isfinite(l.startTime) || l.startTime < 0.0 || !ReadNumber(w[2], l.accumulator) ||
+            !std::isfinite(l.accumulator) || l.accumulator < 0.0 || l.accumulator > 1.0)
+            return "launch needs a frame count, game seconds and a physics carry of 0 to 1 s";
+        l.choices.scene = data.header.scene;
+        l.choices.gameMode = data.header.gameMode;
+        data.header.launch = std::move(l);
+        return std::nullopt;
+    }
+    if (!data.header.launch) return pl::Str("\"", keyword, "\" needs a \"launch\" line before it");
+    run::RunChoices& c = data.header.launch->choices;
+    if (keyword == "launch-items") {
+        auto f = SplitTabs(line);
+        if (f[0] != "launch-items") return "unknown line " + Quote(f[0]);
+        c.itemNames.clear();
+        for (size_t i = 1; i < f.size(); ++i) {
+            std::string name;
+            if (!Unescape(f[i], name)) return "bad escape in an item name";
+            c.itemNames.push_back(std::move(name));
+        }
+        if (c.itemNames.size() > 64) return "too many item names";
+        return std::nullopt;
+    }
+    auto w = Words(rest, 6);
+    if (keyword == "launch-mode") {
+        if (w.size() != 1 || !ReadNumber(w[0], c.gameMode) || c.gameMode < 0 || c.gameMode > 2)
+            return "launch-mode must be 0 to 2";
+        return std::nullopt;
+    }
+    if (keyword == "launch-board") {
+        c.challengeBoard.clear();
+        for (std::string_view word : Words(rest, 64)) {
+            int level = 0;
+            if (!ReadNumber(word, level) || level < 0 || level > 5) return "launch-board levels must be 0 to 5";
+            c.challengeBoard.push_back(level);
+        }
+        if (c.challengeBoard.size() != 5) return "launch-board needs five levels";
+        return std::nullopt;
+    }
+    if (keyword == "launch-color") {
+        float v[4];
+        if (w.size() != 4) return "launch-color needs four numbers";
+        for (int i = 0; i < 4; ++i)
+            if (!ReadFloat(w[static_cast<size_t>(i)], v[i])) return "launch-color needs four numbers";
+        c.guiColor = pl::Color(v[0], v[1], v[2], v[3]);
+        return std::nullopt;
+    }
+    if (keyword == "launch-hud") {
+        int element = 0;
+        float v[4];
+        if (w.size() != 5 || !ReadNumber(w[0], element) || element < 0 || element > 63)
+            return "launch-hud needs an element 0 to 63 and four numbers";
+        for (int i = 0; i < 4; ++i)
+            if (!ReadFloat(w[static_cast<size_t>(i + 1)], v[i])) return "launch-hud needs four numbers";
+        const size_t k = static_cast<size_t>(element);
+        if (c.guiPositions.size() <= k) c.guiPositions.resize(k + 1);
+        if (c.guiSizes.size() <= k) c.guiSizes.resize(k + 1);
+        c.guiPositions[k] = {v[0], v[1]};
+        c.guiSizes[k] = {v[2], v[3]};
+        return std::nullopt;
+    }
+    return "unknown line " + Quote(keyword);
 }
 
 std::optional<std::string> ReplayParser::Frames(std::string_view rest) {
@@ -396,6 +489,30 @@ void ReplayWriter::Header(const ReplayHeader& h) {
         }
         m_out << "pref\t" << PrefTypeWord(p.type) << '\t' << Escape(p.key) << '\t' << Escape(value) << '\n';
     }
+    if (h.launch) {
+        const ReplayLaunch& l = *h.launch;
+        const run::RunChoices& c = l.choices;
+        m_out << "launch " << l.startFrame << ' ' << DoubleText(l.startTime) << ' ' << DoubleText(l.accumulator)
+              << '\n'
+              << "launch-mode " << c.gameMode << '\n';
+        if (c.challengeBoard.size() == 5) {
+            m_out << "launch-board";
+            for (int level : c.challengeBoard) m_out << ' ' << level;
+            m_out << '\n';
+        }
+        m_out << "launch-items";
+        for (const std::string& name : c.itemNames) m_out << '\t' << Escape(name);
+        m_out << '\n';
+        for (size_t k = 0; k < c.guiPositions.size() && k < c.guiSizes.size(); ++k)
+            m_out << "launch-hud " << k << ' ' << FloatText(c.guiPositions[k].x) << ' '
+                  << FloatText(c.guiPositions[k].y) << ' ' << FloatText(c.guiSizes[k].x) << ' '
+                  << FloatText(c.guiSizes[k].y) << '\n';
+        m_out << "launch-color " << FloatText(c.guiColor.r) << ' ' << FloatText(c.guiColor.g) << ' '
+              << FloatText(c.guiColor.b) << ' ' << FloatText(c.guiColor.a) << '\n';
+    }
+    if (h.summary)
+        m_out << "summary " << h.summary->score << ' ' << (h.summary->record ? 1 : 0) << ' ' << h.summary->recordedAt
+              << '\n';
 }
 
 void ReplayWriter::BeginFrame(int frame, float frameTime, float screenWidth, float screenHeight) {

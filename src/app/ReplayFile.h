@@ -10,6 +10,11 @@
 //   version 0.1.0                      the build that recorded it
 //   scene 100 | mode 0 | seed 1 | touch 0
 //   pref <TAB> int|float|string <TAB> KEY <TAB> VALUE   the profile at the start
+//   launch <frame count> <game seconds> <physics carry>   a run the menu launched (below)
+//   launch-mode 0 | launch-board 1 0 2 0 0 | launch-color r g b a
+//   launch-items <TAB> NAME <TAB> NAME ...                what the run was handed
+//   launch-hud <element> <x> <y> <width> <height>
+//   summary <score> <record 0|1> <unix seconds>          for the replay list
 //   frame-time <frame> <seconds>       the frame time from that frame on
 //   screen <frame> <width> <height>    the GUI screen size from that frame on
 //   reset <frame>                      input released before that frame (focus lost)
@@ -36,6 +41,7 @@
 
 #include "platform/InputScript.h"
 #include "platform/PrefsStore.h"
+#include "run/RunHandOff.h"
 
 namespace parkline {
 
@@ -52,6 +58,24 @@ inline constexpr const char* kMaxFrameTimeText = "0.1";
 inline constexpr float kMinScreenSide = 1.0f;
 inline constexpr float kMaxScreenSide = 65536.0f;
 
+// A run the menu launched is recorded from the first frame of its map, with
+// what the live world had then that a fresh session would not: its clocks,
+// the physics time carried into that frame and the hand-off the menu gave
+// the run manager (whose start-up had already begun on the menu's last frame).
+struct ReplayLaunch {
+    int startFrame = 0;         // the world's frame count on the map's first frame
+    double startTime = 0.0;     // game seconds since the game started, then
+    double accumulator = 0.0;   // physics time not yet stepped, then
+    run::RunChoices choices;    // scene = the header's scene
+};
+
+// What the replay list shows of a recorded run.
+struct ReplaySummary {
+    int score = 0;
+    bool record = false;      // the run set the map's record
+    int64_t recordedAt = 0;   // unix seconds when the run ended
+};
+
 struct ReplayHeader {
     std::string version;  // of the build that recorded it
     int scene = 0;
@@ -59,6 +83,8 @@ struct ReplayHeader {
     uint64_t seed = 1;
     bool touch = false;
     std::vector<pl::PrefEntry> prefs;
+    std::optional<ReplayLaunch> launch;
+    std::optional<ReplaySummary> summary;
 };
 
 struct ReplayHash {

@@ -8,6 +8,7 @@
 #include "platform/Gui.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "run/MenuToMap.h"
 
 namespace parkline {
 
@@ -115,6 +116,32 @@ AppOptions OptionsForReplay(const AppOptions& commandLine, const ReplayData& rep
         o.windowHeight = static_cast<int>(screen->second);
     }
     return o;
+}
+
+int StartReplayScene(GameSession& session, const ReplayData& replay) {
+    pl::World& world = session.world();
+    const std::optional<ReplayLaunch>& launch = replay.header.launch;
+    if (!launch) {
+        world.LoadSceneNow(replay.header.scene);
+        return 0;
+    }
+    pl::GameObject* runObject = FindSceneObject(world, kRunManagerObjectName);
+    if (MenuToMap* manager = runObject ? runObject->GetComponent<MenuToMap>() : nullptr) {
+        run::RunChoices choices = launch->choices;
+        choices.scene = replay.header.scene;
+        run::FillRunHandOff(*manager, choices);
+        manager->GameMode = choices.gameMode;
+    }
+    // On the menu's last frame the run manager's start-up ran to its first
+    // wait; the map was loaded at the end of that frame.
+    world.time().Restore(launch->startFrame - 1, launch->startTime);
+    world.StartNewBehaviours();
+    world.time().Restore(launch->startFrame, launch->startTime);
+    session.engine().SetPhysicsCarry(launch->accumulator);
+    world.LoadSceneNow(replay.header.scene);
+    // The recording reseeded the world once the map was built.
+    world.random().Seed(replay.header.seed);
+    return launch->startFrame;
 }
 
 bool ReplayVerifier::AfterFrame(pl::World& world, int framesRun) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/ReplayFile.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -71,6 +72,28 @@ private:
 // flag, the profile folder, and what the command line asked of the playback.
 AppOptions OptionsForReplay(const AppOptions& commandLine, const ReplayData& replay,
                             const std::filesystem::path& profileDir);
+
+// A launched run's replay counts frames from its first, while the world that
+// plays it counts on from where the recording world stood: this shifts the
+// frame a source is asked for back to the replay's count.
+class FrameOffsetInput : public pl::InputSource {
+public:
+    FrameOffsetInput(pl::InputSource* inner, int offset) : m_inner(inner), m_offset(offset) {}
+    void Collect(int frame, std::vector<pl::InputEvent>& out) override {
+        if (m_inner && frame >= m_offset) m_inner->Collect(frame - m_offset, out);
+    }
+
+private:
+    pl::InputSource* m_inner;
+    int m_offset;
+};
+
+// Loads the replay's scene in `session` (made with OptionsForReplay) as the
+// recording found it: for a run the menu launched, with the hand-off it was
+// given, its start-up begun a frame before, and the clocks and physics carry
+// of that moment. Returns the frame count the replay's frame 0 has (0 for a
+// replay recorded from a fresh start): what FrameOffsetInput shifts by.
+int StartReplayScene(GameSession& session, const ReplayData& replay);
 
 // Compares the hashes of a playback with the recorded ones, in frame order.
 class ReplayVerifier {

@@ -69,11 +69,19 @@ void TheatrePlayer::Restart() {
     m_session = std::make_unique<GameSession>(m_options);
     m_script = m_replay.input;
     pl::Engine& engine = m_session->engine();
-    engine.SetInputSource(&m_script);
+    m_shifted = std::make_unique<FrameOffsetInput>(
+        &m_script, m_replay.header.launch ? m_replay.header.launch->startFrame : 0);
+    engine.SetInputSource(m_shifted.get());
     engine.SetRenderer(&m_session->headlessGuiFrame());
-    m_session->world().LoadSceneNow(m_options.scene);
+    if (m_guiBackend) m_session->gui().SetBackend(m_guiBackend);
+    StartReplayScene(*m_session, m_replay);
     m_frame = 0;
     m_carry = 0.0f;
+}
+
+void TheatrePlayer::SetGuiBackend(pl::GuiBackend* backend) {
+    m_guiBackend = backend;
+    if (m_session) m_session->gui().SetBackend(backend ? backend : &m_session->guiRecorder());
 }
 
 bool TheatrePlayer::Step() {

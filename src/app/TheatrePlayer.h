@@ -56,6 +56,10 @@ public:
     // the start in a fresh session, without rendering.
     void SeekTo(int frame);
 
+    // Where the played run's GUI passes draw (the session's recorder when null);
+    // kept across the fresh sessions that seeking makes.
+    void SetGuiBackend(pl::GuiBackend* backend);
+
     GameSession& session() { return *m_session; }
     pl::World& world() { return m_session->world(); }
     const ReplayData& replay() const { return m_replay; }
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<ReplayProfile> m_profile;
     std::unique_ptr<GameSession> m_session;
     pl::InputScript m_script;
+    std::unique_ptr<FrameOffsetInput> m_shifted;
+    pl::GuiBackend* m_guiBackend = nullptr;
     int m_frame = 0;
     float m_carry = 0.0f;
 };

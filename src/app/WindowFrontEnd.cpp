@@ -13,6 +13,8 @@
 #include "app/GameSession.h"
 #include "app/ReplaySession.h"
 #include "app/RunInput.h"
+#include "app/RunRecorder.h"
+#include "app/TheatreWindow.h"
 #include "content/DemoScene.h"
 #include "platform/DebugDraw.h"
 #include "platform/Gui.h"
@@ -165,6 +167,10 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         recorder = std::make_unique<RecordingInput>(source, recording.writer());
         source = recorder.get();
     }
+    // A launched run's replay names its frames from its own first one.
+    FrameOffsetInput shiftedScript(source, replay.header.launch ? replay.header.launch->startFrame : 0);
+    if (replaying)
+        source = &shiftedScript;
     engine.SetInputSource(source);
 
     if (options.demo)
@@ -172,7 +178,10 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     Clock::time_point loadStart = Clock::now();
     {
         pl::ScopedPhase phase("scene load");
-        world.LoadSceneNow(options.scene);
+        if (replaying)
+            StartReplayScene(session, replay);
+        else
+            world.LoadSceneNow(options.scene);
     }
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     // After the scene, which may pick its own level: the command line wins.
@@ -180,6 +189,23 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         pl::QualitySettings::SetQualityLevel(*options.quality);
     if (options.renderScale)
         pl::QualitySettings::SetRenderScale(*options.renderScale);
+
+    // The runs a player starts from the menu are kept for the theatre (not
+    // those of replays, benchmarks or a recording asked for on the command line).
+    std::unique_ptr<RunRecorder> runRecorder;
+    if (!replaying && !bench && !options.recordFile) {
+        runRecorder = std::make_unique<RunRecorder>(world, engine, session.dataDir(), options.touch);
+        runRecorder->SetInner(source);
+        engine.SetInputSource(runRecorder.get());
+    }
+    // The theatre takes over the window while it shows; the game's world waits.
+    TheatreWindow theatre(renderer, guiTextures, scripted ? static_cast<pl::InputSource&>(script) : input,
+                          session.dataDir() / "screenshots");
+    bool theatreUp = false;
+    std::optional<std::filesystem::path> watchRequest = options.theatreFile;
+    if (runRecorder)
+        runRecorder->onWatch = [&watchRequest](const std::filesystem::path& file) { watchRequest = file; };
+    int shown = 0;
 
     ReplayVerifier verifier(replay);
     std::vector<double> frameMs, frameAllocations;
@@ -200,6 +226,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
             world.input().Reset();
             if (options.recordFile)
                 recording.writer().Reset(frame);
+            if (runRecorder)
+                runRecorder->NoteInputReset();
         }
         if (replaying && replay.resets.count(frame))
             world.input().Reset();
@@ -217,14 +245,48 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
         float dt = headless || bench ? options.dt : realDt;
+        if (watchRequest) {
+            theatre.Open(*watchRequest, commandLine, static_cast<float>(renderer.width()),
+                         static_cast<float>(renderer.height()));
+            watchRequest.reset();
+            theatreUp = true;
+        }
+        if (theatreUp) {
+            theatre.Frame(dt, static_cast<float>(renderer.width()), static_cast<float>(renderer.height()));
+            bool done = session.application().quitRequested();
+            if (options.screenshotFile && shown == options.screenshotFrame) {
+                if (!Save(renderer, *options.screenshotFile)) {
+                    err << "parkline: the screenshot " << options.screenshotFile->string() << " could not be written\n";
+                    exitCode = 1;
+                }
+                done = true;
+            }
+            ++shown;
+            window->Swap();
+            if (theatre.closeRequested()) {
+                // Back where it was opened; nothing held there carries over.
+                theatreUp = false;
+                world.input().Reset();
+                if (runRecorder)
+                    runRecorder->NoteInputReset();
+                last = Clock::now();
+            }
+            if (done)
+                break;
+            continue;
+        }
         if (replaying)
             dt = replay.FrameTime(frame);
         if (options.recordFile)
             recording.writer().BeginFrame(frame, dt, gui->screenWidth(), gui->screenHeight());
+        if (runRecorder)
+            runRecorder->BeforeFrame(dt, gui->screenWidth(), gui->screenHeight());
         engine.RunFrame(dt);
         const int framesRun = frame + 1;
         if (options.recordFile)
             recording.AfterFrame(world, framesRun);
+        if (runRecorder)
+            runRecorder->AfterFrame();
         if (replaying && verifier.AfterFrame(world, framesRun) && commandLine.verify) {
             err << verifier.Report() << '\n';
             exitCode = 3;
@@ -232,7 +294,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         }
 
         bool done = session.application().quitRequested();
-        if (options.screenshotFile && frame == options.screenshotFrame) {
+        if (options.screenshotFile && shown == options.screenshotFrame) {
             if (!Save(renderer, *options.screenshotFile)) {
                 err << "parkline: the screenshot " << options.screenshotFile->string()
                     << " could not be written\n";
@@ -242,6 +304,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         }
         if (events.screenshotRequested)
             Save(renderer, pl::TimestampedScreenshotPath(session.dataDir()));
+        ++shown;
         window->Swap();
         if (bench) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
@@ -260,6 +323,8 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         if (done)
             break;
     }
+    if (runRecorder)
+        runRecorder->Close();
     if (options.recordFile && !recording.Finish(world, engine.framesRun())) {
         err << "writing the replay file failed\n";
         if (exitCode == 0)

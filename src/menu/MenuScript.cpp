@@ -86,6 +86,8 @@ void MenuScript::DrawLayers(pl::Gui& gui) {
         DrawSkills(gui);
     else if (Showing == kChallengesScreen)
         DrawChallenges(gui);
+    else if (Showing == kReplaysScreen)
+        DrawReplays(gui);
 }
 
 pl::PrefsStore* MenuScript::Prefs() const { return world().prefs(); }

@@ -42,6 +42,7 @@
 #include "rider/HudLayout.h"
 #include "rider/ItemCatalogue.h"
 #include "rider/RunReports.h"
+#include "run/ReplayPort.h"
 #include "save/LevelCurve.h"
 #include "save/SaveClass.h"
 
@@ -78,6 +79,7 @@ public:
         kCameraOptionsScreen = 45,
         kGraphicsScreen = 66,
         kHudEditorScreen = 105,
+        kReplaysScreen = 77,
     };
 
     // ---- profile ----
@@ -282,6 +284,9 @@ private:
     void DrawChallenges(pl::Gui& gui);
     void DrawSkills(pl::Gui& gui);
     void DrawLayers(pl::Gui& gui);
+    // The kept replays (MenuScript_Replays.cpp).
+    void DrawReplaysButton(pl::Gui& gui);
+    void DrawReplays(pl::Gui& gui);
 
     // Per-frame input (MenuScript_Launch.cpp).
     bool BackKeyRules();  // true: the rest of this frame's update is skipped
@@ -302,6 +307,8 @@ private:
     float ScreenWidth() const;
     float ScreenHeight() const;
 
+    std::vector<run::ReplayListing> m_replays;  // read when the list opens
+    pl::Vector2 m_replayScroll;
     bool m_dragInside = false;
     bool m_modelRestKept = false;
     pl::Quaternion m_modelRestRotation;

@@ -106,6 +106,7 @@ void MenuScript::DrawMainScreen(pl::Gui& gui) {
         Click();
         ChangeToCustom();
     }
+    DrawReplaysButton(gui);
     gui.enabled = true;
     if (ShowAskRating)
         AskRating(gui);

@@ -43,6 +43,10 @@ public:
     void RunFrame(float realDt);
     int framesRun() const { return m_framesRun; }
     int physicsStepsLastFrame() const { return m_stepsLastFrame; }
+    // Game time not yet stepped by physics (under one step). Restoring it lets
+    // a new world take up a simulation exactly where another one stood.
+    double physicsCarry() const { return m_accumulator; }
+    void SetPhysicsCarry(double seconds) { m_accumulator = seconds; }
     World& world() { return m_world; }
 
 private:

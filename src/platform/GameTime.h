@@ -31,6 +31,12 @@ public:
     }
     void EndFrame() { ++m_frameCount; }
     void ResetSceneTime() { m_sceneTime = 0.0; }
+    // Puts a fresh clock where another world's was, so a run played again in
+    // a new world counts frames and game time as the original did.
+    void Restore(int frameCount, double totalTime) {
+        m_frameCount = frameCount;
+        m_totalTime = totalTime;
+    }
 
 private:
     float m_deltaTime = 0.0f;

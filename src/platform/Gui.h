@@ -230,6 +230,12 @@ private:
     // The keys of a new frame move or press the keyboard focus.
     void UpdateFocus();
     bool HasFocus(const HitKey& key) const { return m_focusShown && m_focus.Matches(key); }
+
+public:
+    // The keyboard focus is shown (Tab or the arrows moved it): its keys work it.
+    bool focusShown() const { return m_focusShown; }
+
+private:
     void ResolveOwner(Contact& c);
     Vector2 ToGui(Vector2 bottomLeft) const { return {bottomLeft.x, m_screenHeight - bottomLeft.y}; }
     Rect ToScreen(const Rect& r) const { return {r.x + m_origin.x, r.y + m_origin.y, r.width, r.height}; }

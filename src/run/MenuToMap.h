@@ -215,6 +215,10 @@ private:
     // The five letters at `y` (a fraction of H), at `opacity`.
     void DrawSkateLetters(pl::Gui& gui, float y, float opacity);
     void DrawTimedResults(pl::Gui& gui);
+    // The recorded runs (MenuToMap_Replay.cpp): the end of a scored run goes
+    // to the replay port, and its results screens offer to watch the run.
+    void ReportRunFinished();
+    void DrawWatchReplay(pl::Gui& gui);
     void DrawConfirmation(pl::Gui& gui);
     void DrawPauseButton(pl::Gui& gui);
     // False when the trick list was drawn: nothing else is drawn then.

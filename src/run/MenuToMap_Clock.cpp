@@ -112,4 +112,5 @@ void MenuToMap::EndOfTimedRun() {
                                          {"fallenDownTimes", FallenDownTimes},
                                          {"challengePointsAll", ChallengePointsAll},
                                          {"endString", EndString}});
+    ReportRunFinished();
 }

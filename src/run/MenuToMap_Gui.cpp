@@ -100,6 +100,7 @@ void MenuToMap::DrawTimedResults(pl::Gui& gui) {
         ShowAd = true;
         CalculateWinningsEtc();
     }
+    DrawWatchReplay(gui);
     skin.label.alignment = savedAlignment;
     skin.label.fontSize = savedFont;
 }

@@ -123,6 +123,7 @@ void MenuToMap::SkateGameOver() {
                                          {"letters", SkateLetters},
                                          {"beatRecord", BeatRecord},
                                          {"endString", EndString}});
+    ReportRunFinished();
 }
 
 void MenuToMap::SkateRecord() {

@@ -84,6 +84,7 @@ void MenuToMap::DrawSkateResults(pl::Gui& gui) {
         ShowAd = true;
         CalculateWinningsEtc();
     }
+    DrawWatchReplay(gui);
     skin.label.fontSize = pl::FontSizeFor(W, 0.06f);
     DrawSkateLetters(gui, 0.38f, 1.0f);
     skin.label.fontSize = pl::FontSizeFor(W, 0.05f);

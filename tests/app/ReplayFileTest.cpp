@@ -90,6 +90,61 @@ TEST(ReplayFile, WhatTheWriterWritesReadsBackExactly) {
     EXPECT_EQ(data.frames, 5);
 }
 
+TEST(ReplayFile, ALaunchedRunsHandOffAndSummaryReadBackExactly) {
+    ReplayHeader header;
+    header.version = "0.1.0";
+    header.scene = 4;
+    header.gameMode = 1;
+    ReplayLaunch launch;
+    launch.startFrame = 1234;
+    launch.startTime = 20.583333333333336;
+    launch.accumulator = 0.013333350419998169;
+    launch.choices.itemNames = {"Hat-Helmet", "", "Legs #2", "Tab\there", "  spaced  ", "", "", "", "", ""};
+    launch.choices.challengeBoard = {0, 5, 2, 1, 3};
+    launch.choices.gameMode = 1;
+    launch.choices.guiPositions = {{0.02f, 0.4666666f}, {0.1f / 3.0f, 0.7f}};
+    launch.choices.guiSizes = {{0.3f, 0.3f}, {0.08f, 0.14f}};
+    launch.choices.guiColor = pl::Color(1.0f, 0.25f, 1.0f / 3.0f, 1.0f);
+    header.launch = launch;
+    header.summary = ReplaySummary{12345, true, 1798249820};
+
+    std::ostringstream out;
+    ReplayWriter writer(out);
+    writer.Header(header);
+    writer.BeginFrame(0, 1.0f / 60.0f, 1280, 720);
+    writer.Hash(1, 42);
+    writer.End(1);
+    ReplayData back;
+    ReplayLoadResult r = ParseReplay(out.str(), back);
+    ASSERT_TRUE(r.ok) << r.error << "\n" << out.str();
+    ASSERT_TRUE(back.header.launch.has_value());
+    const ReplayLaunch& l = *back.header.launch;
+    EXPECT_EQ(l.startFrame, 1234);
+    EXPECT_EQ(l.startTime, launch.startTime);
+    EXPECT_EQ(l.accumulator, launch.accumulator);
+    EXPECT_EQ(l.choices.itemNames, launch.choices.itemNames);
+    EXPECT_EQ(l.choices.challengeBoard, launch.choices.challengeBoard);
+    EXPECT_EQ(l.choices.gameMode, 1);
+    ASSERT_EQ(l.choices.guiPositions.size(), 2u);
+    ASSERT_EQ(l.choices.guiSizes.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(Bits(l.choices.guiPositions[k].x), Bits(launch.choices.guiPositions[k].x));
+        EXPECT_EQ(Bits(l.choices.guiPositions[k].y), Bits(launch.choices.guiPositions[k].y));
+        EXPECT_EQ(Bits(l.choices.guiSizes[k].x), Bits(launch.choices.guiSizes[k].x));
+        EXPECT_EQ(Bits(l.choices.guiSizes[k].y), Bits(launch.choices.guiSizes[k].y));
+    }
+    EXPECT_EQ(Bits(l.choices.guiColor.b), Bits(launch.choices.guiColor.b));
+    ASSERT_TRUE(back.header.summary.has_value());
+    EXPECT_EQ(back.header.summary->score, 12345);
+    EXPECT_TRUE(back.header.summary->record);
+    EXPECT_EQ(back.header.summary->recordedAt, 1798249820);
+    // A replay recorded without a launch has none.
+    ReplayData plain;
+    ASSERT_TRUE(ParseReplay(Header() + "frames 1\n", plain).ok);
+    EXPECT_FALSE(plain.header.launch.has_value());
+    EXPECT_FALSE(plain.header.summary.has_value());
+}
+
 TEST(ReplayFile, ACutShortRecordingPlaysToTheLastFrameItNames) {
     ReplayData data;
     ASSERT_TRUE(ParseReplay(Header() + "frame-time 0 0.02\ninput 41 key down Space\nhash 60 00000000000000ff\n"
@@ -128,6 +183,16 @@ TEST(ReplayFile, RefusesDamagedFilesNamingTheLine) {
         {Header() + "teleport 5\n", 7, "unknown line"},
         {Header() + "input 100 key down Space\nframes 50\n", 8, "less than a frame"},
         {Header() + "frames 50\ninput 10 key down Space\n", 8, "nothing may follow"},
+        {Header() + "launch-mode 1\n", 7, "needs a \"launch\" line"},
+        {Header() + "launch 10 -1 0\n", 7, "launch needs"},
+        {Header() + "launch 10 2.5 7\n", 7, "physics carry"},
+        {Header() + "launch 10 2.5 0\nlaunch-board 1 2 3\n", 8, "five levels"},
+        {Header() + "launch 10 2.5 0\nlaunch-board 1 2 3 4 9\n", 8, "0 to 5"},
+        {Header() + "launch 10 2.5 0\nlaunch-hud 99 0 0 1 1\n", 8, "element 0 to 63"},
+        {Header() + "launch 10 2.5 0\nlaunch-color 1 1 nan 1\n", 8, "four numbers"},
+        {Header() + "launch 10 2.5 0\nlaunch-items\tA\\q\n", 8, "bad escape"},
+        {Header() + "summary 100 2 0\n", 7, "summary needs"},
+        {Header() + "frame-time 0 0.02\nlaunch 10 2.5 0\n", 8, "before the first frame line"},
     };
     for (const Case& c : cases) {
         ReplayData data;

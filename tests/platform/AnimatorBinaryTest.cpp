@@ -147,7 +147,9 @@ TEST(AnimatorBinary, TheRiderGraphReadsBackBitForBit) {
 
 class AnimatorGraphCache : public AnimatorFixture {
 protected:
-    fs::path dir = fs::path(PARKLINE_BINARY_DIR) / "animator-graph-cache-test";
+    // One folder per test: ctest runs them side by side.
+    fs::path dir = fs::path(PARKLINE_BINARY_DIR) / (std::string("animator-graph-cache-test-") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path cache = dir / "cache";
     fs::path source = dir / "graph.json";
     fs::path entry = cache / "graphs" / "graph.json.bin";

@@ -27,7 +27,9 @@ void WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes) {
 
 class CacheFileTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(PARKLINE_BINARY_DIR) / "cache-file-test";
+    // One folder per test: ctest runs them side by side.
+    fs::path dir = fs::path(PARKLINE_BINARY_DIR) / (std::string("cache-file-test-") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path file = dir / "sub" / "entry.bin";
     const pl::CacheEntryId id{"TEST", 3, 0x1234abcdull};
     std::vector<uint8_t> payload;

@@ -60,10 +60,12 @@ bool KindMatches(const uint8_t* at, std::string_view kind) {
 
 uint64_t CacheHash(const void* data, size_t size, uint64_t seed) {
     const auto* p = static_cast<const uint8_t*>(data);
-    uint64_t h = Mix(seed ^ 0x9e3779b97f4a7c15ull) ^ (size * 0x87c37b91114253d5ull);
+    const uint64_t start = Mix(seed ^ 0x9e3779b97f4a7c15ull) ^ (size * 0x87c37b91114253d5ull);
     // Four independent lanes keep the multiplier latency out of the way on
     // the megabyte-sized inputs (the animation graph).
-    uint64_t lane[4] = {h, h ^ 0x1, h ^ 0x2, h ^ 0x3};
+    uint64_t lane[4];
+    for (int k = 0; k < 4; ++k)
+        lane[k] = Mix(start + uint64_t(k + 1) * 0x9e3779b97f4a7c15ull);
     size_t i = 0;
     for (; i + 32 <= size; i += 32) {
         for (int k = 0; k < 4; ++k) {
@@ -73,7 +75,10 @@ uint64_t CacheHash(const void* data, size_t size, uint64_t seed) {
             lane[k] = (lane[k] << 31) | (lane[k] >> 33);
         }
     }
-    h = Mix(lane[0]) ^ Mix(lane[1] + 1) ^ Mix(lane[2] + 2) ^ Mix(lane[3] + 3);
+    // Chained, not xor-ed together: equal lanes must not cancel out.
+    uint64_t h = start;
+    for (uint64_t l : lane)
+        h = Mix(h ^ l);
     for (; i + 8 <= size; i += 8) {
         uint64_t w;
         std::memcpy(&w, p + i, 8);

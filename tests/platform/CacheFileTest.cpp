@@ -128,6 +128,19 @@ TEST(CacheHash, DependsOnEveryByteAndTheSeed) {
     EXPECT_NE(pl::CacheHash(bytes.data(), 100), base);
 }
 
+TEST(CacheHash, EverySeedGivesItsOwnHashAtEveryLength) {
+    const std::vector<uint8_t> bytes(101, 0x5a);
+    for (size_t size : {0, 1, 9, 31, 32, 33, 64, 101}) {
+        std::vector<uint64_t> seen;
+        for (uint64_t seed : {0ull, 1ull, 2ull, 3ull, 12ull, 0x8000000000000000ull}) {
+            const uint64_t h = pl::CacheHash(bytes.data(), size, seed);
+            for (uint64_t other : seen)
+                EXPECT_NE(h, other) << size << " bytes, seed " << seed;
+            seen.push_back(h);
+        }
+    }
+}
+
 TEST(CacheFolder, FollowsTheBaseDirectoryRules) {
     const std::string v = "/parkline/" + std::to_string(pl::kCacheLayoutVersion);
     struct Case {

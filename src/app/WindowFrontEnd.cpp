@@ -289,6 +289,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         std::cout << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
         std::cout << "  scene load: " << loadMs << " ms\n";
         PrintStartupPhases(std::cout);
+        PrintCacheUse(std::cout);
         std::cout << "  frame 1: " << firstFrameMs << " ms\n";
         PrintTiming(std::cout, "frame (update, render, GUI, swap)", frameMs);
         PrintAllocations(std::cout, "allocations per frame", frameAllocations);

@@ -52,6 +52,15 @@ CacheReadResult Count(std::string_view kind, CacheRead status) {
     return CacheReadResult{status, {}};
 }
 
+// A cache folder that cannot be written (full disk, read-only home) costs
+// only time; one line says so, not one per entry.
+void WarnCannotWrite(const std::filesystem::path& file) {
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true))
+        Log::Warn(Str("cache: cannot write ", file.filename().string(), " in ", file.parent_path().string(),
+                      "; what is not kept is made again at the next start"));
+}
+
 bool KindMatches(const uint8_t* at, std::string_view kind) {
     return kind.size() == 4 && std::memcmp(at, kind.data(), 4) == 0;
 }
@@ -166,7 +175,7 @@ bool WriteCacheEntry(const std::filesystem::path& file, const CacheEntryId& id,
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            Log::Warn(Str("cache: cannot write ", file.filename().string()));
+            WarnCannotWrite(file);
             return false;
         }
         out.write(reinterpret_cast<const char*>(h.bytes().data()), static_cast<std::streamsize>(h.bytes().size()));
@@ -174,13 +183,14 @@ bool WriteCacheEntry(const std::filesystem::path& file, const CacheEntryId& id,
         out.close();
         if (!out) {
             std::filesystem::remove(temp, ec);
-            Log::Warn(Str("cache: cannot write ", file.filename().string()));
+            WarnCannotWrite(file);
             return false;
         }
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
+        WarnCannotWrite(file);
         return false;
     }
     std::lock_guard lock(g_statsMutex);

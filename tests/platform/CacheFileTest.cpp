@@ -11,6 +11,7 @@
 
 #include "platform/CacheFile.h"
 #include "platform/CacheFolder.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -91,6 +92,22 @@ TEST_F(CacheFileTest, AnEntryThatIsNotExactlyWhatWasAskedForIsNeverHandedOut) {
         EXPECT_EQ(r.hit(), !r.payload.empty());
     }
     fs::remove_all(dir);
+    EXPECT_EQ(pl::ReadCacheEntry(file, id).status, pl::CacheRead::Missing);
+}
+
+TEST_F(CacheFileTest, AFolderThatCannotBeWrittenFailsQuietlyAndOnce) {
+    // A file where the folder should be: nothing can be made below it.
+    fs::create_directories(dir);
+    std::ofstream(dir / "sub") << "in the way";
+    pl::Log::SetStderrEcho(false);
+    pl::Log::ClearRecent();
+    EXPECT_FALSE(pl::WriteCacheEntry(file, id, payload));
+    EXPECT_FALSE(pl::WriteCacheEntry(dir / "sub" / "other.bin", id, payload));
+    pl::Log::SetStderrEcho(true);
+    int lines = 0;
+    for (const auto& line : pl::Log::Recent())
+        lines += line.find("cache: cannot write") != std::string::npos;
+    EXPECT_LE(lines, 1);
     EXPECT_EQ(pl::ReadCacheEntry(file, id).status, pl::CacheRead::Missing);
 }
 

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/CacheFile.h"
+#include "platform/CacheFolder.h"
 #include "platform/StartupPhases.h"
 
 namespace parkline {
@@ -100,6 +102,24 @@ void PrintStartupPhases(std::ostream& out) {
     for (const pl::StartupPhase& p : phases)
         lines << "    " << std::string(static_cast<size_t>(p.depth) * 2, ' ') << p.name << ": " << p.millis << " ms\n";
     out << lines.str();
+}
+
+void PrintCacheUse(std::ostream& out) {
+    const auto all = pl::CacheStats::All();
+    out << "  disk caches (" << (pl::CacheFolder().empty() ? std::string("none") : "the cache folder") << "):";
+    if (all.empty())
+        out << " not used";
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto& s = all[i];
+        const char* what = s.kind == "AGRF"   ? "animation graph"
+                           : s.kind == "MBVH" ? "mesh colliders"
+                           : s.kind == "PICT" ? "pictures"
+                           : s.kind == "SNDC" ? "sounds"
+                                              : s.kind.c_str();
+        out << (i ? ";" : "") << " " << what << " " << s.hits << " hits, " << s.misses << " missing, " << s.rejected
+            << " refused, " << s.writes << " written";
+    }
+    out << "\n";
 }
 
 }  // namespace parkline

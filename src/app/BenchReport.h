@@ -45,5 +45,7 @@ void PrintAllocations(std::ostream& out, const std::string& label, std::vector<d
 
 // The start-up spans the program recorded (pl::StartupPhases), indented by nesting.
 void PrintStartupPhases(std::ostream& out);
+// What the disk caches did in this run: hits, misses, entries refused and written, per kind.
+void PrintCacheUse(std::ostream& out);
 
 }  // namespace parkline

@@ -121,6 +121,7 @@ int RunHeadlessBench(const AppOptions& options, std::ostream& out, std::ostream&
     out << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
     out << "  scene load: " << loadMs << " ms\n";
     PrintStartupPhases(out);
+    PrintCacheUse(out);
     // The first physics step comes in frame 2 at 1/60 s frames: the warm-up's slowest frame shows what it costs.
     out << "  frame 1: " << firstFrameMs << " ms, " << firstFrameAllocations << " allocations; slowest of frames 2-"
         << kBenchWarmUpFrames << ": frame " << warmUpMaxFrame << ", " << warmUpMaxMs << " ms\n";

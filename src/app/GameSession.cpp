@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "content/RunManagerTemplate.h"
+#include "platform/CacheFolder.h"
 #include "platform/Log.h"
 #include "platform/StartupPhases.h"
 #include "rider/PadBindings.h"
@@ -29,6 +30,8 @@ GameSession::GameSession(const AppOptions& options)
     m_world->input().SetPadBindings(rider::DefaultPadBindings());
     m_world->SetService<LaunchSettings>(&m_launch);
     m_physics.Install(*m_world);
+    // Mesh collider trees are read back from the cache folder rather than built at every scene load.
+    m_physics.SetMeshCacheFolder(pl::CacheFolder());
     // Sound sources keep time without a device, so headless runs play the
     // same; only a window run opens the sound card (OpenAudio).
     m_world->SetService<pl::AudioSystem>(&m_audio);

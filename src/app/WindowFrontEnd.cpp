@@ -18,6 +18,8 @@
 #include "content/DemoScene.h"
 #include "platform/DebugDraw.h"
 #include "platform/Gui.h"
+#include "platform/AssetCache.h"
+#include "platform/CacheFolder.h"
 #include "platform/GuiFont.h"
 #include "platform/GuiImGuiBackend.h"
 #include "platform/InputScript.h"
@@ -114,6 +116,13 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     pl::DebugDraw debugDraw;
     renderer.SetDebugDraw(&debugDraw);
     rendererPhase.reset();
+    // Pictures and sounds made in this window are kept for the next start,
+    // keyed by this build and the font their texts are set in.
+    pl::AssetCache::Enable(pl::CacheFolder(), pl::AssetCache::ProgramBuildKey(PARKLINE_VERSION) ^
+                                                  pl::AssetCache::FileIdentity(pl::GuiFont::Default().path()));
+    struct CacheOff {
+        ~CacheOff() { pl::AssetCache::Disable(); }
+    } cacheOff;
     pl::SdlInputSource input(options.touch);
     if (!scripted) {
         input.OpenAccelerometer();
@@ -345,6 +354,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         std::cout << "  session set-up (profile, physics, audio, GUI, scene table): " << sessionMs << " ms\n";
         std::cout << "  scene load: " << loadMs << " ms\n";
         PrintStartupPhases(std::cout);
+        PrintCacheUse(std::cout);
         std::cout << "  frame 1: " << firstFrameMs << " ms\n";
         PrintTiming(std::cout, "frame (update, render, GUI, swap)", frameMs);
         PrintAllocations(std::cout, "allocations per frame", frameAllocations);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/AssetCache.h"
 #include "platform/GuiFont.h"
 #include "platform/Log.h"
 
@@ -254,12 +255,17 @@ pl::Color PictureCanvas::At(int x, int y) const {
 }
 
 pl::TexturePtr PictureCanvas::Lazy(const std::string& name, int width, int height,
-                                   std::function<void(PictureCanvas&)> draw) {
-    auto tex =
-        pl::Texture::Lazy(name, width, height, [width, height, draw = std::move(draw)](pl::Texture& t) {
+                                   std::function<void(PictureCanvas&)> draw,
+                                   std::optional<uint64_t> cacheInputs) {
+    auto tex = pl::Texture::Lazy(
+        name, width, height, [width, height, draw = std::move(draw), cacheInputs](pl::Texture& t) {
+            if (cacheInputs && pl::AssetCache::LoadPixels(t.name, *cacheInputs, width, height, t.mutablePixels()))
+                return;
             PictureCanvas canvas(width, height);
             draw(canvas);
             canvas.WritePixels(t.mutablePixels());
+            if (cacheInputs)
+                pl::AssetCache::StorePixels(t.name, *cacheInputs, width, height, t.pixels());
         });
     tex->repeat = false;
     tex->filter = true;

@@ -8,7 +8,9 @@
 // bold sibling when there is one), so the pictures use the same letters as
 // the rest of the screens. Without a font file text is not drawn and
 // TextWidth reads 0 (one log line): the picture stays usable, only bare.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +54,11 @@ public:
     // A picture of `width` x `height` that `draw` paints on a canvas the
     // first time its pixels are read: a headless run, which never samples
     // it, never paints it.
+    // With `cacheInputs` (a hash of everything `draw` draws from, beside the
+    // program itself), the picture is kept in the picture cache when that is on.
     static pl::TexturePtr Lazy(const std::string& name, int width, int height,
-                               std::function<void(PictureCanvas&)> draw);
+                               std::function<void(PictureCanvas&)> draw,
+                               std::optional<uint64_t> cacheInputs = std::nullopt);
 
 private:
     void WritePixels(std::vector<uint8_t>& rgba) const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/rampkit/Noise.h"
+#include "platform/AssetCache.h"
 #include "platform/StartupPhases.h"
 
 namespace parkline {
@@ -303,6 +304,18 @@ struct RampPaintJob {
             return;
         done = true;
         const StyleInfo& info = Info(style);
+        auto mainTexture = main.lock();
+        auto normalTexture = normalMap.lock();
+        const uint64_t inputs = (uint64_t(style) << 32) ^ seed;
+        if (mainTexture && normalTexture) {
+            std::vector<uint8_t> colour, normal;
+            if (pl::AssetCache::LoadPixels(mainTexture->name, inputs, size, size, colour) &&
+                pl::AssetCache::LoadPixels(normalTexture->name, inputs, size, size, normal)) {
+                mainTexture->mutablePixels() = std::move(colour);
+                normalTexture->mutablePixels() = std::move(normal);
+                return;
+            }
+        }
         pl::ScopedPhase phase(std::string("ramp texture painted on first use: Ramp") + info.name);
         std::vector<float> heights(static_cast<size_t>(size) * static_cast<size_t>(size));
         std::vector<uint8_t> colours(heights.size() * 4);
@@ -320,10 +333,15 @@ struct RampPaintJob {
                 heights[static_cast<size_t>(y) * size + x] = std::clamp(t.height, 0.0f, 1.0f);
             }
         }
-        if (auto m = main.lock())
-            m->mutablePixels() = std::move(colours);
-        if (auto n = normalMap.lock())
-            n->mutablePixels() = NormalMapFromHeights(heights, size, info.bumpStrength, n->name)->pixels();
+        if (mainTexture) {
+            mainTexture->mutablePixels() = std::move(colours);
+            pl::AssetCache::StorePixels(mainTexture->name, inputs, size, size, mainTexture->pixels());
+        }
+        if (normalTexture) {
+            normalTexture->mutablePixels() =
+                NormalMapFromHeights(heights, size, info.bumpStrength, normalTexture->name)->pixels();
+            pl::AssetCache::StorePixels(normalTexture->name, inputs, size, size, normalTexture->pixels());
+        }
     }
 };
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "content/PictureCanvas.h"
+#include "platform/CacheFile.h"
+#include "platform/StartupPhases.h"
 
 namespace parkline {
 
@@ -15,33 +17,35 @@ constexpr pl::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr pl::Color kGold{1.0f, 0.80f, 0.16f, 1.0f};
 constexpr pl::Color kGoldDeep{0.93f, 0.52f, 0.05f, 1.0f};
 
-pl::TexturePtr PauseButton() {
+// Each picture is painted the first time something samples it (a headless
+// run never does) and kept in the picture cache; they are drawn from code
+// alone, so the cache's build key covers what they are made from.
+pl::TexturePtr Picture(const std::string& name, int width, int height, void (*draw)(PictureCanvas&)) {
+    return PictureCanvas::Lazy(name, width, height, draw, uint64_t{0});
+}
+
+void DrawPauseButton(PictureCanvas& c) {
     const int n = 128;
-    PictureCanvas c(n, n);
     const pl::Vector2 mid{n * 0.5f, n * 0.5f};
     c.FillCircle(mid, 58.0f, {0.0f, 0.0f, 0.0f, 0.25f});
     c.FillCircle(mid, 55.0f, kFace);
     c.Ring(mid, 53.0f, 5.0f, kRim);
     c.FillRoundRect({42.0f, 36.0f, 15.0f, 56.0f}, 4.0f, kWhite);
     c.FillRoundRect({71.0f, 36.0f, 15.0f, 56.0f}, 4.0f, kWhite);
-    return c.ToTexture("PauseButton");
 }
 
-pl::TexturePtr ExitButton() {
+void DrawExitButton(PictureCanvas& c) {
     const int n = 128;
-    PictureCanvas c(n, n);
     const pl::Vector2 mid{n * 0.5f, n * 0.5f};
     c.FillCircle(mid, 58.0f, {0.0f, 0.0f, 0.0f, 0.3f});
     c.FillCircle(mid, 55.0f, {0.86f, 0.20f, 0.16f, 0.96f});
     c.Ring(mid, 53.0f, 5.0f, kRim);
     c.Segment({42.0f, 42.0f}, {86.0f, 86.0f}, 12.0f, kWhite);
     c.Segment({86.0f, 42.0f}, {42.0f, 86.0f}, 12.0f, kWhite);
-    return c.ToTexture("ExitButton");
 }
 
-pl::TexturePtr LevelUpBadge() {
+void DrawLevelUpBadge(PictureCanvas& c) {
     const int n = 512;
-    PictureCanvas c(n, n);
     const pl::Vector2 mid{n * 0.5f, n * 0.5f};
     // A burst of rays behind a gold medal with an arrow and the words.
     for (int k = 0; k < 16; ++k) {
@@ -62,14 +66,16 @@ pl::TexturePtr LevelUpBadge() {
     const float w = c.TextWidth(words, em, FontWeight::Bold);
     c.Text(words, mid.x - w * 0.5f + 3.0f, 365.0f + 3.0f, em, {0.35f, 0.16f, 0.0f, 0.6f}, FontWeight::Bold);
     c.Text(words, mid.x - w * 0.5f, 365.0f, em, kWhite, FontWeight::Bold);
-    return c.ToTexture("LevelUp");
 }
 
 // A bar texture: a vertical gradient, stretched across the bar.
 pl::TexturePtr Bar(const char* name, pl::Color top, pl::Color bottom) {
-    PictureCanvas c(4, 64);
-    c.FillRoundRect({0.0f, 0.0f, 4.0f, 64.0f}, 0.0f, top, bottom);
-    pl::TexturePtr t = c.ToTexture(name);
+    // The colours are what it is drawn from, beside the code.
+    const float inputs[8] = {top.r, top.g, top.b, top.a, bottom.r, bottom.g, bottom.b, bottom.a};
+    pl::TexturePtr t = PictureCanvas::Lazy(
+        name, 4, 64,
+        [top, bottom](PictureCanvas& c) { c.FillRoundRect({0.0f, 0.0f, 4.0f, 64.0f}, 0.0f, top, bottom); },
+        pl::CacheHash(inputs, sizeof(inputs)));
     t->mipmaps = false;
     return t;
 }
@@ -77,13 +83,14 @@ pl::TexturePtr Bar(const char* name, pl::Color top, pl::Color bottom) {
 }  // namespace
 
 RunPictures PaintRunPictures() {
+    pl::ScopedPhase phase("run pictures");
     RunPictures p;
-    p.pauseButton = PauseButton();
+    p.pauseButton = Picture("PauseButton", 128, 128, DrawPauseButton);
     p.xpBarBack = Bar("XPBarBack", {0.20f, 0.22f, 0.27f, 1.0f}, {0.34f, 0.36f, 0.41f, 1.0f});
     p.xpBarFill = Bar("XPBarFill", {1.0f, 0.90f, 0.35f, 1.0f}, {0.96f, 0.62f, 0.06f, 1.0f});
     p.xpBarFrame = Bar("XPBarFrame", {0.02f, 0.02f, 0.03f, 1.0f}, {0.06f, 0.06f, 0.08f, 1.0f});
-    p.levelUp = LevelUpBadge();
-    p.exitButton = ExitButton();
+    p.levelUp = Picture("LevelUp", 512, 512, DrawLevelUpBadge);
+    p.exitButton = Picture("ExitButton", 128, 128, DrawExitButton);
     return p;
 }
 

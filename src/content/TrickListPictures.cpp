@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/PictureCanvas.h"
+#include "platform/CacheFile.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
 
@@ -365,6 +366,16 @@ float DrawSection(PictureCanvas& canvas, const TrickListSection& section, float 
 pl::TexturePtr PaintList(const std::string& name, const std::string& title, const std::string& legend,
                          const std::vector<TrickListSection>& sections, size_t firstOfRightColumn,
                          bool withPoints) {
+    // Everything the picture shows comes from these (the trick table's data
+    // among them), so they key its cached copy.
+    std::string inputs = title + '\n' + legend + '\n' + std::to_string(firstOfRightColumn) + (withPoints ? "p" : "-");
+    for (const TrickListSection& section : sections) {
+        inputs += "\n#" + section.title;
+        for (const TrickListRow& r : section.rows)
+            inputs += pl::Str('\n', r.keys, '\t', r.touch, '\t', r.name, '\t', r.points, '\t', r.held, '\t',
+                              static_cast<int>(r.hint), '\t', r.direction, '\t', r.modifier, '\t', r.heading);
+    }
+    const uint64_t cacheInputs = pl::CacheHash(inputs.data(), inputs.size());
     return PictureCanvas::Lazy(
         name, static_cast<int>(kWidth), static_cast<int>(kHeight), [=](PictureCanvas& canvas) {
             const pl::Rect panel{6.0f, 6.0f, kWidth - 12.0f, kHeight - 12.0f};
@@ -396,7 +407,8 @@ pl::TexturePtr PaintList(const std::string& name, const std::string& title, cons
                 const int col = i < firstOfRightColumn ? 0 : 1;
                 y[col] = DrawSection(canvas, sections[i], kColumnX[col], y[col], rowHeight, withPoints);
             }
-        });
+        },
+        cacheInputs);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/AnimatorJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/AnimatorBinary.h"
 #include "platform/AnimatorJsonLoader.h"
+#include "platform/CacheFile.h"
 #include "platform/AnimatorZeroTimeCheck.h"
 #include "platform/Log.h"
 #include "platform/StartupPhases.h"
@@ -400,19 +403,46 @@ AnimatorLoadResult LoadAnimatorController(std::string_view text, std::string_vie
     }
 }
 
-AnimatorLoadResult LoadAnimatorControllerFile(const std::filesystem::path& file) {
+AnimatorLoadResult LoadAnimatorControllerFile(const std::filesystem::path& file,
+                                              const std::filesystem::path& cacheFolder) {
     ScopedPhase phase("animation graph");
     const std::string name = file.filename().string();
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return Finish(nullptr, name, "cannot be opened");
-    // Read at most one byte past the limit, so a huge file is refused without reading it whole.
-    std::string data(kMaxDocumentBytes + 1, '\0');
+    // Read at most one byte past the limit, so a huge file is refused without
+    // reading it whole; the buffer is sized to the file (when its size is
+    // known) rather than to the limit, which would cost a few milliseconds of
+    // clearing memory at every start.
+    std::error_code sizeError;
+    const uintmax_t fileSize = std::filesystem::file_size(file, sizeError);
+    std::string data(sizeError ? kMaxDocumentBytes + 1 : std::min<uintmax_t>(fileSize + 1, kMaxDocumentBytes + 1),
+                     '\0');
     in.read(data.data(), static_cast<std::streamsize>(data.size()));
     data.resize(static_cast<size_t>(in.gcount()));
     if (in.bad())
         return Finish(nullptr, name, "cannot be read");
-    return LoadAnimatorController(data, name);
+    if (cacheFolder.empty() || data.size() > kMaxDocumentBytes)
+        return LoadAnimatorController(data, name);
+
+    const std::filesystem::path entry = cacheFolder / "graphs" / (name + ".bin");
+    const CacheEntryId id{"AGRF", kAnimatorBinaryVersion, CacheHash(data.data(), data.size())};
+    {
+        ScopedPhase cached("binary graph read");
+        CacheReadResult hit = ReadCacheEntry(entry, id, kMaxDocumentBytes * 4);
+        if (hit.hit()) {
+            std::string why;
+            if (auto controller = DecodeAnimatorGraph(hit.payload, &why))
+                return Finish(controller, name, "");
+            Log::Warn(Str(name, ": its cached binary form is refused (", why, "); reading the JSON"));
+        } else if (hit.status != CacheRead::Missing) {
+            Log::Info(Str(name, ": its cached binary form is ", CacheReadName(hit.status), "; reading the JSON"));
+        }
+    }
+    AnimatorLoadResult r = LoadAnimatorController(data, name);
+    if (r.ok())
+        WriteCacheEntry(entry, id, EncodeAnimatorGraph(*r.controller));
+    return r;
 }
 
 }  // namespace pl

@@ -149,6 +149,11 @@ struct AnimatorLoadResult {
 AnimatorLoadResult LoadAnimatorController(std::string_view text,
                                           std::string_view sourceName = "animator graph");
 // Reads and parses a file; a missing or unreadable file is an error like any other.
-AnimatorLoadResult LoadAnimatorControllerFile(const std::filesystem::path& file);
+// With a cache folder, the graph is taken from its binary form there when
+// that was made from exactly these bytes (see AnimatorBinary.h), and a graph
+// parsed from the JSON leaves that form behind for the next start; an entry
+// that is stale or damaged is ignored and replaced.
+AnimatorLoadResult LoadAnimatorControllerFile(const std::filesystem::path& file,
+                                              const std::filesystem::path& cacheFolder = {});
 
 }  // namespace pl

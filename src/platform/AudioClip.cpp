@@ -1,5 +1,7 @@
 #include "platform/AudioClip.h"
 
+#include "platform/AssetCache.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -59,6 +61,10 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, int64_t fra
 void AudioClip::Make() const {
     auto make = std::move(m_make);
     m_make = nullptr;
+    // A clip made lazily is made by the program's own code from its name, so
+    // the cache's build key and the clip's shape say all it was made from.
+    if (AssetCache::LoadSamples(m_name, 0, m_sampleRate, m_channels, m_frames, m_samples))
+        return;
     m_samples = make();
     const size_t want = static_cast<size_t>(m_frames * m_channels);
     if (m_samples.size() != want) {
@@ -66,6 +72,7 @@ void AudioClip::Make() const {
                       "; cut or padded to its length"));
         m_samples.resize(want, 0);
     }
+    AssetCache::StoreSamples(m_name, 0, m_sampleRate, m_channels, m_frames, m_samples);
 }
 
 std::vector<uint8_t> AudioClip::ToWav() const {

@@ -2,6 +2,7 @@
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/StartupPhases.h"
 #include "platform/World.h"
 #include "platform/physics/PhysicsCore.h"
 
@@ -17,7 +18,12 @@ void PhysicsWorld::Install(World& world) {
 }
 
 void PhysicsWorld::SceneBuilt() {
+    ScopedPhase phase("mesh colliders");
     m_core->PrebuildMeshShapes();
+}
+
+void PhysicsWorld::SetMeshCacheFolder(const std::filesystem::path& folder) {
+    m_core->meshCache().SetDiskFolder(folder);
 }
 
 void PhysicsWorld::FixedStep(World&, float dt) {

@@ -32,6 +32,7 @@
 // Ray casts see the world as of the last step, plus every collider added,
 // removed or reshaped since; call SyncTransforms first to also see transforms
 // moved since the last step.
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -75,6 +76,9 @@ public:
     // A scene has just been built (the World calls this): mesh collider
     // shapes are made now, so the scene's load pays for them.
     void SceneBuilt();
+    // Where mesh collider trees are kept between runs (the cache folder);
+    // empty, the default: they are built every time and kept nowhere.
+    void SetMeshCacheFolder(const std::filesystem::path& folder);
 
     // For tests and diagnostics.
     int colliderCount() const;

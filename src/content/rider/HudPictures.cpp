@@ -7,6 +7,7 @@
 
 #include "content/rider/HudCanvas.h"
 #include "rider/PlayerScript.h"
+#include "platform/AssetCache.h"
 #include "platform/StartupPhases.h"
 
 namespace parkline {
@@ -340,9 +341,13 @@ namespace {
 // window, so a headless run never pays for them.
 template <typename Paint>
 pl::TexturePtr Lazy(std::string name, int width, int height, Paint paint) {
-    auto t = pl::Texture::Lazy(name, width, height, [name, paint](pl::Texture& out) {
+    auto t = pl::Texture::Lazy(name, width, height, [name, width, height, paint](pl::Texture& out) {
+        // Drawn from code alone: the cache's build key covers what they are made from.
+        if (pl::AssetCache::LoadPixels(name, 0, width, height, out.mutablePixels()))
+            return;
         pl::ScopedPhase phase("HUD picture painted on first use: " + name);
         out.mutablePixels() = paint()->pixels();
+        pl::AssetCache::StorePixels(name, 0, width, height, out.pixels());
     });
     // As HudCanvas::ToTexture makes them.
     t->repeat = false;

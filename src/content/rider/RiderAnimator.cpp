@@ -4,6 +4,7 @@
 
 #include "content/DataFolder.h"
 #include "platform/AnimatorJson.h"
+#include "platform/CacheFolder.h"
 
 namespace parkline {
 
@@ -15,7 +16,7 @@ std::shared_ptr<const pl::AnimatorController> RiderAnimatorController() {
     static std::once_flag once;
     static std::shared_ptr<const pl::AnimatorController> cached;
     std::call_once(once, [] {
-        pl::AnimatorLoadResult r = pl::LoadAnimatorControllerFile(DefaultRiderGraphPath());
+        pl::AnimatorLoadResult r = pl::LoadAnimatorControllerFile(DefaultRiderGraphPath(), pl::CacheFolder());
         cached = r.controller;  // the loader has logged the reason when it is null
     });
     return cached;

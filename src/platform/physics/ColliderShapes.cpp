@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/MeshShapeDisk.h"
 
 namespace pl::physics {
 
@@ -28,7 +29,8 @@ bool FiniteVertex(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-std::shared_ptr<MeshShapeData> BuildMesh(const MeshPtr& mesh, Vector3 scale) {
+std::shared_ptr<MeshShapeData> BuildMesh(const MeshPtr& mesh, Vector3 scale,
+                                         const std::filesystem::path& diskFolder) {
     auto data = std::make_shared<MeshShapeData>();
     data->source = mesh;
     data->version = mesh->version;
@@ -71,9 +73,8 @@ std::shared_ptr<MeshShapeData> BuildMesh(const MeshPtr& mesh, Vector3 scale) {
     data->array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(data->indices.size() / 3), data->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertexCount), data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-    data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
-    data->edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(data->shape.get(), data->edges.get());
+    data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, /*buildBvh=*/false);
+    LoadOrBuildMeshTree(diskFolder, *data);
     btTransform identity = btTransform::getIdentity();
     data->shape->getAabb(identity, data->aabbMin, data->aabbMax);
     return data;
@@ -88,7 +89,7 @@ std::shared_ptr<MeshShapeData> MeshShapeCache::Get(const MeshPtr& mesh, Vector3 
         if (entry && entry->source.lock() == mesh && entry->version == mesh->version && entry->scale == scale)
             return entry;
     }
-    auto built = BuildMesh(mesh, scale);
+    auto built = BuildMesh(mesh, scale, m_diskFolder);
     if (built)
         m_entries.push_back(built);
     return built;

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -27,18 +28,31 @@ struct MeshShapeData {
     std::vector<int> indices;        // three per triangle, bad triangles left out
     int skippedTriangles = 0;
     std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btOptimizedBvh> tree;  // the shape's tree; outlives the shape, which only borrows it
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     std::unique_ptr<btTriangleInfoMap> edges;  // which edges are inside the surface
     btVector3 aabbMin, aabbMax;
+    bool fromDisk = false;  // the tree and edges were read, not built
 };
 
 class MeshShapeCache {
 public:
     // Null when the mesh has no usable triangle.
     std::shared_ptr<MeshShapeData> Get(const MeshPtr& mesh, Vector3 scale);
+    // The shapes alive now, for tests and diagnostics.
+    std::vector<std::shared_ptr<MeshShapeData>> Loaded() const {
+        std::vector<std::shared_ptr<MeshShapeData>> out;
+        for (const auto& w : m_entries)
+            if (auto e = w.lock())
+                out.push_back(std::move(e));
+        return out;
+    }
+    // Where built trees are kept between runs (see MeshShapeDisk.h); empty: nowhere.
+    void SetDiskFolder(std::filesystem::path folder) { m_diskFolder = std::move(folder); }
 
 private:
     std::vector<std::weak_ptr<MeshShapeData>> m_entries;
+    std::filesystem::path m_diskFolder;
 };
 
 // A collider's shape as built, with what it was built from.

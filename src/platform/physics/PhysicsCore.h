@@ -168,6 +168,7 @@ public:
     // a scene's load pays for them rather than its first step. The colliders
     // still join at the first step, in the same order as without this.
     void PrebuildMeshShapes();
+    MeshShapeCache& meshCache() { return m_meshCache; }
     void Dispatch(World& world);
     void SyncTransforms();
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);

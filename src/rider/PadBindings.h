@@ -25,6 +25,7 @@ inline constexpr float kTrickStickDeadZone = 0.5f;
 // A trigger counts as pressed beyond this much of its travel.
 inline constexpr float kTriggerPressed = 0.3f;
 
+// The default controls of the riding table (RideBindings.h), as Input takes them.
 std::vector<pl::PadBinding> DefaultPadBindings();
 
 }  // namespace rider

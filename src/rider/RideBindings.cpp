@@ -645,7 +645,7 @@ void ApplyRideBindings(pl::Input& input, const RideBindings& b) {
     input.SetAxisKeys("Vertical", up[0], up[1], down[0], down[1]);
 }
 
-std::string FillBindingNames(std::string_view text, const RideBindings& b) {
+std::string FillBindingNames(std::string_view text, const RideBindings& b, bool padNames) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -662,8 +662,8 @@ std::string FillBindingNames(std::string_view text, const RideBindings& b) {
             break;
         }
         std::string_view name = text.substr(open + 1, close - open - 1);
-        const bool pad = name.substr(0, 4) == "pad:";
-        if (pad)
+        const bool pad = name.substr(0, 4) == "pad:" || padNames;
+        if (name.substr(0, 4) == "pad:")
             name.remove_prefix(4);
         if (const auto a = ActionFromId(name))
             out += pad ? ActionPadTitle(b, *a) : ActionKeysTitle(b, *a);

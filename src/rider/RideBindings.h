@@ -123,8 +123,9 @@ void ResetRideBindings(pl::PrefsStore* prefs);
 std::vector<pl::PadBinding> PadBindingsFor(const RideBindings& b);
 void ApplyRideBindings(pl::Input& input, const RideBindings& b);
 
-// Replaces "{Jump}" by the action's keys and "{pad:Jump}" by its pad
-// controls (by ActionId); anything else in braces is left as it is.
-std::string FillBindingNames(std::string_view text, const RideBindings& b);
+// Replaces "{Jump}" by the action's keys (its pad controls when
+// `padNames`) and "{pad:Jump}" by its pad controls (by ActionId); anything
+// else in braces is left as it is.
+std::string FillBindingNames(std::string_view text, const RideBindings& b, bool padNames = false);
 
 }  // namespace rider

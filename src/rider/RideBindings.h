@@ -58,6 +58,7 @@ struct PadControl {
 struct ActionBinding {
     std::array<pl::KeyCode, 2> keys{pl::KeyCode::None, pl::KeyCode::None};
     std::array<PadControl, 2> pads{};
+    bool operator==(const ActionBinding&) const = default;
 };
 
 struct RideBindings {

@@ -136,6 +136,9 @@ std::string TrickInputKeys(int input, const rider::RideBindings& controls) {
     if (modifier == 0)
         return keys;
     const rider::RideAction set = modifier == 1 ? rider::RideAction::TrickSetUpper : rider::RideAction::TrickSetLower;
+    // Two names in one chip: Space shortened so that the pair fits.
+    if (keys == "Space")
+        keys = "Spc";
     return ListKey(controls.Key(set)) + " " + keys;
 }
 

@@ -133,7 +133,7 @@ void MenuScript::DrawControls(pl::Gui& gui) {
     const float w = gui.screenWidth(), h = gui.screenHeight();
     pl::GuiSkin& skin = gui.skin();
     const int buttonFont = skin.button.fontSize;
-    const int small = pl::FontSizeFor(w, 0.0135f);
+    const int small = pl::FontSizeFor(w, 0.013f);
     gui.Box({0.02f * w, 0.02f * h, 0.96f * w, 0.96f * h}, "");
     gui.Label({0.02f * w, 0.03f * h, 0.96f * w, 0.08f * h}, "Controls");
 
@@ -147,17 +147,17 @@ void MenuScript::DrawControls(pl::Gui& gui) {
 
     const float rowH = 0.062f * h, top = 0.17f * h;
     for (int col = 0; col < 2; ++col) {
-        const float x0 = (0.035f + 0.48f * static_cast<float>(col)) * w;
-        gui.Label({x0, top - 0.055f * h, 0.16f * w, 0.05f * h}, "Action", head);
-        gui.Label({x0 + 0.17f * w, top - 0.055f * h, 0.12f * w, 0.05f * h}, "Key", head);
-        gui.Label({x0 + 0.30f * w, top - 0.055f * h, 0.15f * w, 0.05f * h}, "Pad", head);
+        const float x0 = (0.03f + 0.48f * static_cast<float>(col)) * w;
+        gui.Label({x0, top - 0.055f * h, 0.15f * w, 0.05f * h}, "Action", head);
+        gui.Label({x0 + 0.16f * w, top - 0.055f * h, 0.11f * w, 0.05f * h}, "Key", head);
+        gui.Label({x0 + 0.265f * w, top - 0.055f * h, 0.2f * w, 0.05f * h}, "Pad", head);
     }
     for (int i = 0; i < rider::kRideActionCount; ++i) {
         const auto action = static_cast<rider::RideAction>(i);
         const int col = i / kRowsPerColumn, row = i % kRowsPerColumn;
-        const float x0 = (0.035f + 0.48f * static_cast<float>(col)) * w;
+        const float x0 = (0.03f + 0.48f * static_cast<float>(col)) * w;
         const float y = top + rowH * static_cast<float>(row);
-        if (gui.Button({x0, y, 0.16f * w, rowH * 0.86f}, std::string(rider::ActionTitle(action))))
+        if (gui.Button({x0, y, 0.15f * w, rowH * 0.86f}, std::string(rider::ActionTitle(action))))
             PickControl(i);
         std::string keys = rider::ActionKeysTitle(m_controls, action);
         std::string pads = rider::ActionPadTitle(m_controls, action);
@@ -168,13 +168,14 @@ void MenuScript::DrawControls(pl::Gui& gui) {
             keys = kMarkClash + keys + kMarkEnd;
             pads = kMarkClash + pads + kMarkEnd;
         }
-        gui.Label({x0 + 0.17f * w, y, 0.125f * w, rowH * 0.86f}, keys, cell);
-        gui.Label({x0 + 0.30f * w, y, 0.16f * w, rowH * 0.86f}, pads, cell);
+        gui.Label({x0 + 0.16f * w, y, 0.1f * w, rowH * 0.86f}, keys, cell);
+        gui.Label({x0 + 0.265f * w, y, 0.2f * w, rowH * 0.86f}, pads, cell);
     }
 
     pl::GuiStyle notice = cell;
     notice.wordWrap = true;
-    gui.Label({0.035f * w, 0.86f * h, 0.5f * w, 0.1f * h}, m_controlsNotice, notice);
+    if (!m_controlsNotice.empty())
+        gui.Label({0.035f * w, 0.86f * h, 0.5f * w, 0.1f * h}, kMarkPicked + m_controlsNotice + kMarkEnd, notice);
     if (gui.Button({0.55f * w, 0.87f * h, 0.2f * w, 0.08f * h}, "Reset To Default")) {
         Click();
         m_controls = rider::DefaultRideBindings();

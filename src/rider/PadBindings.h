@@ -10,8 +10,10 @@
 //   left/right shoulder     the other two trick sets (Left Shift, Right Shift)
 //   D-pad up / down         front flip, drop in / back flip (Y, H)
 //   left / right stick click  the two manuals (Q, E)
-//   D-pad left / right      Left, Right (menus)
-//   Start, B                pause, back (Escape)
+//   D-pad left / right      Left, Right
+//   Start, B                pause, back (Escape)     Back   slow motion (N)
+// These are the defaults of the riding table (RideBindings.h), which the
+// Controls screen changes; B stays the back button.
 #include <vector>
 
 #include "platform/Gamepad.h"

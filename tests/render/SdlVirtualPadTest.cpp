@@ -39,6 +39,9 @@ protected:
     std::vector<std::string> pressed;
 
     void SetUp() override {
+        // Other tests' windows may be open without the focus; a pad's
+        // events must still arrive.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (!source.OpenGamepads())
             GTEST_SKIP() << "no controller support in this SDL";
         SDL_VirtualJoystickDesc desc{};

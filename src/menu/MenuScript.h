@@ -299,6 +299,7 @@ private:
     // While an action waits for its new control: true when this frame's
     // input went to it (the back key included).
     bool ControlsCapture();
+    bool ControlsCaptureStep();
     void ControlsBound(rider::RideAction action, const rider::BindResult& result, const std::string& what, bool isKey);
     void ControlsChanged();
 
@@ -328,6 +329,8 @@ private:
     pl::PadState m_controlsPad;    // the pad as last seen while waiting
     std::string m_controlsNotice;  // what the last binding did
     int m_controlsClash = -1;      // the action a control was taken from, marked
+    bool m_controlsClashKey = true;  // ... in its key column, else its pad column
+    int m_controlsInputFrame = -1;   // the frame the wait took its input: its presses press nothing
 
     bool m_dragInside = false;
     bool m_modelRestKept = false;

@@ -88,6 +88,7 @@ void MenuScript::ControlsBound(rider::RideAction action, const rider::BindResult
         const rider::RideAction other = *result.swappedWith;
         const std::string otherTitle(rider::ActionTitle(other));
         m_controlsClash = static_cast<int>(other);
+        m_controlsClashKey = isKey;
         const std::string now = isKey ? rider::ActionKeysTitle(m_controls, other) : rider::ActionPadTitle(m_controls, other);
         m_controlsNotice = what + " was " + otherTitle + "'s: swapped, " + otherTitle +
                            (result.otherLeftWithout ? " now has none" : " now has " + now);
@@ -100,6 +101,13 @@ void MenuScript::ControlsBound(rider::RideAction action, const rider::BindResult
 bool MenuScript::ControlsCapture() {
     if (Showing != kControlsScreen || m_controlsPicked < 0)
         return false;
+    const bool taken = ControlsCaptureStep();
+    if (taken)
+        m_controlsInputFrame = world().time().frameCount();
+    return taken;
+}
+
+bool MenuScript::ControlsCaptureStep() {
     const pl::Input& in = world().input();
     const auto action = static_cast<rider::RideAction>(m_controlsPicked);
     if (world().time().frameCount() == m_controlsPickFrame) {
@@ -145,6 +153,9 @@ void MenuScript::DrawControls(pl::Gui& gui) {
     head.fontSize = pl::FontSizeFor(w, 0.012f);
     skin.button.fontSize = small;
 
+    // The key or button a wait just took (Space, the pad's A) must not
+    // also press the focused button.
+    const bool inputTaken = world().time().frameCount() == m_controlsInputFrame;
     const float rowH = 0.062f * h, top = 0.17f * h;
     for (int col = 0; col < 2; ++col) {
         const float x0 = (0.03f + 0.48f * static_cast<float>(col)) * w;
@@ -157,7 +168,7 @@ void MenuScript::DrawControls(pl::Gui& gui) {
         const int col = i / kRowsPerColumn, row = i % kRowsPerColumn;
         const float x0 = (0.03f + 0.48f * static_cast<float>(col)) * w;
         const float y = top + rowH * static_cast<float>(row);
-        if (gui.Button({x0, y, 0.15f * w, rowH * 0.86f}, std::string(rider::ActionTitle(action))))
+        if (gui.Button({x0, y, 0.15f * w, rowH * 0.86f}, std::string(rider::ActionTitle(action))) && !inputTaken)
             PickControl(i);
         std::string keys = rider::ActionKeysTitle(m_controls, action);
         std::string pads = rider::ActionPadTitle(m_controls, action);
@@ -165,8 +176,8 @@ void MenuScript::DrawControls(pl::Gui& gui) {
             keys = std::string(kMarkPicked) + "press a key..." + kMarkEnd;
             pads = std::string(kMarkPicked) + "...or a pad button" + kMarkEnd;
         } else if (i == m_controlsClash) {
-            keys = kMarkClash + keys + kMarkEnd;
-            pads = kMarkClash + pads + kMarkEnd;
+            std::string& changed = m_controlsClashKey ? keys : pads;
+            changed = kMarkClash + changed + kMarkEnd;
         }
         gui.Label({x0 + 0.16f * w, y, 0.1f * w, rowH * 0.86f}, keys, cell);
         gui.Label({x0 + 0.265f * w, y, 0.2f * w, rowH * 0.86f}, pads, cell);
@@ -176,7 +187,7 @@ void MenuScript::DrawControls(pl::Gui& gui) {
     notice.wordWrap = true;
     if (!m_controlsNotice.empty())
         gui.Label({0.035f * w, 0.86f * h, 0.5f * w, 0.1f * h}, kMarkPicked + m_controlsNotice + kMarkEnd, notice);
-    if (gui.Button({0.55f * w, 0.87f * h, 0.2f * w, 0.08f * h}, "Reset To Default")) {
+    if (gui.Button({0.55f * w, 0.87f * h, 0.2f * w, 0.08f * h}, "Reset To Default") && !inputTaken) {
         Click();
         m_controls = rider::DefaultRideBindings();
         m_controlsPicked = -1;
@@ -187,7 +198,7 @@ void MenuScript::DrawControls(pl::Gui& gui) {
         if (RideBindingsShown)
             RideBindingsShown(*this, m_controls);
     }
-    if (gui.Button({0.77f * w, 0.87f * h, 0.18f * w, 0.08f * h}, "Back")) {
+    if (gui.Button({0.77f * w, 0.87f * h, 0.18f * w, 0.08f * h}, "Back") && !inputTaken) {
         Click();
         m_controlsPicked = -1;
         m_controlsNotice.clear();

@@ -144,6 +144,29 @@ TEST(MenuControls, TheBackKeyCancelsAWaitThenLeavesAndTheMenusKeysCannotBeBound)
     EXPECT_EQ(menu.Showing, MenuScript::kMainScreen);
 }
 
+TEST(MenuControls, TheKeyThatBindsPressesNoButtonToo) {
+    MenuWorld game;
+    MenuScript& menu = OpenControls(game);
+    auto focused = [&] {
+        for (const pl::GuiItem& item : game.recorder.items())
+            if (item.focused)
+                return item.text;
+        return std::string();
+    };
+    for (int i = 0; i < 30 && focused() != "Pedal"; ++i)
+        game.Tap(pl::KeyCode::Tab);
+    ASSERT_EQ(focused(), "Pedal");
+    game.Tap(pl::KeyCode::Return);
+    ASSERT_TRUE(DrawnContaining(game, GuiControlKind::Label, "press a key"));
+    game.Tap(pl::KeyCode::Space);  // also the focus's press key
+    EXPECT_FALSE(DrawnContaining(game, GuiControlKind::Label, "press a key")) << "not picked again";
+    const rider::RideBindings stored = rider::LoadRideBindings(game.prefs.get());
+    EXPECT_EQ(stored.Key(RideAction::Pedal), pl::KeyCode::Space);
+    EXPECT_EQ(stored.Key(RideAction::Jump), pl::KeyCode::UpArrow);
+    EXPECT_EQ(RowKeys(game, "Crouch / Jump"), "<color=#FF8A3DFF>Up</color>");
+    EXPECT_EQ(menu.Showing, MenuScript::kControlsScreen);
+}
+
 TEST(MenuControls, APadAloneRebindsThroughTheFocus) {
     MenuWorld game;
     game.input.Add(game.frame(), pl::PadEvent{pl::PadEvent::Kind::Connected, 0, 0.0f});

@@ -70,8 +70,8 @@ void MenuScript::PickControl(int action) {
                        " (Escape or B: keep it as it is)";
 }
 
-void MenuScript::ControlsBound(rider::RideAction action, const rider::BindResult& result, const std::string& what,
-                               bool isKey) {
+void MenuScript::ControlsBound(rider::RideAction action, const rider::BindResult& result,
+                               const std::string& what, bool isKey) {
     using Outcome = rider::BindResult::Outcome;
     const std::string title(rider::ActionTitle(action));
     if (result.outcome == Outcome::Reserved) {
@@ -89,7 +89,8 @@ void MenuScript::ControlsBound(rider::RideAction action, const rider::BindResult
         const std::string otherTitle(rider::ActionTitle(other));
         m_controlsClash = static_cast<int>(other);
         m_controlsClashKey = isKey;
-        const std::string now = isKey ? rider::ActionKeysTitle(m_controls, other) : rider::ActionPadTitle(m_controls, other);
+        const std::string now =
+            isKey ? rider::ActionKeysTitle(m_controls, other) : rider::ActionPadTitle(m_controls, other);
         m_controlsNotice = what + " was " + otherTitle + "'s: swapped, " + otherTitle +
                            (result.otherLeftWithout ? " now has none" : " now has " + now);
     } else {
@@ -168,7 +169,8 @@ void MenuScript::DrawControls(pl::Gui& gui) {
         const int col = i / kRowsPerColumn, row = i % kRowsPerColumn;
         const float x0 = (0.03f + 0.48f * static_cast<float>(col)) * w;
         const float y = top + rowH * static_cast<float>(row);
-        if (gui.Button({x0, y, 0.15f * w, rowH * 0.86f}, std::string(rider::ActionTitle(action))) && !inputTaken)
+        if (gui.Button({x0, y, 0.15f * w, rowH * 0.86f}, std::string(rider::ActionTitle(action))) &&
+            !inputTaken)
             PickControl(i);
         std::string keys = rider::ActionKeysTitle(m_controls, action);
         std::string pads = rider::ActionPadTitle(m_controls, action);
@@ -186,7 +188,8 @@ void MenuScript::DrawControls(pl::Gui& gui) {
     pl::GuiStyle notice = cell;
     notice.wordWrap = true;
     if (!m_controlsNotice.empty())
-        gui.Label({0.035f * w, 0.86f * h, 0.5f * w, 0.1f * h}, kMarkPicked + m_controlsNotice + kMarkEnd, notice);
+        gui.Label({0.035f * w, 0.86f * h, 0.5f * w, 0.1f * h}, kMarkPicked + m_controlsNotice + kMarkEnd,
+                  notice);
     if (gui.Button({0.55f * w, 0.87f * h, 0.2f * w, 0.08f * h}, "Reset To Default") && !inputTaken) {
         Click();
         m_controls = rider::DefaultRideBindings();

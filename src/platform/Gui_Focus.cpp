@@ -27,8 +27,10 @@ void Gui::UpdateFocus() {
     const bool dpadUp = padDown(PadButton::DpadUp), dpadDown = padDown(PadButton::DpadDown);
     const bool dpadLeft = padDown(PadButton::DpadLeft), dpadRight = padDown(PadButton::DpadRight);
     const bool padA = padDown(PadButton::A);
-    const bool leftHeld = in.GetKey(KeyCode::LeftArrow) || pad.buttons[static_cast<size_t>(PadButton::DpadLeft)];
-    const bool rightHeld = in.GetKey(KeyCode::RightArrow) || pad.buttons[static_cast<size_t>(PadButton::DpadRight)];
+    const bool leftHeld =
+        in.GetKey(KeyCode::LeftArrow) || pad.buttons[static_cast<size_t>(PadButton::DpadLeft)];
+    const bool rightHeld =
+        in.GetKey(KeyCode::RightArrow) || pad.buttons[static_cast<size_t>(PadButton::DpadRight)];
     m_padWas = pad.buttons;
 
     // The controls the player saw, in reading order: rows from the top (a
@@ -96,8 +98,8 @@ void Gui::UpdateFocus() {
         m_focusShown = false;  // its screen has gone
         return;
     }
-    m_focusPress = !onSlider && (in.GetKeyboardKeyDown(KeyCode::Return) ||
-                                 in.GetKeyboardKeyDown(KeyCode::Space) || padA);
+    m_focusPress = !onSlider &&
+                   (in.GetKeyboardKeyDown(KeyCode::Return) || in.GetKeyboardKeyDown(KeyCode::Space) || padA);
 }
 
 void Gui::DrawFocusFrame(const Rect& sr) {

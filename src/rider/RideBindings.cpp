@@ -74,11 +74,16 @@ PadControl Canonical(const PadControl& c) {
     const auto axis = static_cast<PadAxis>(c.control);
     const bool above = c.kind == Kind::AxisAbove;
     switch (axis) {
-        case PadAxis::LeftX: return Sector(kLeftStick, above ? 6 : 2);
-        case PadAxis::LeftY: return Sector(kLeftStick, above ? 0 : 4);
-        case PadAxis::RightX: return Sector(kRightStick, above ? 6 : 2);
-        case PadAxis::RightY: return Sector(kRightStick, above ? 0 : 4);
-        default: return c;
+        case PadAxis::LeftX:
+            return Sector(kLeftStick, above ? 6 : 2);
+        case PadAxis::LeftY:
+            return Sector(kLeftStick, above ? 0 : 4);
+        case PadAxis::RightX:
+            return Sector(kRightStick, above ? 6 : 2);
+        case PadAxis::RightY:
+            return Sector(kRightStick, above ? 0 : 4);
+        default:
+            return c;
     }
 }
 
@@ -95,7 +100,8 @@ std::optional<std::pair<RideAction, int>> KeyOwner(const RideBindings& b, RideAc
     return std::nullopt;
 }
 
-std::optional<std::pair<RideAction, int>> PadOwner(const RideBindings& b, RideAction a, const PadControl& pad) {
+std::optional<std::pair<RideAction, int>> PadOwner(const RideBindings& b, RideAction a,
+                                                   const PadControl& pad) {
     for (int i = 0; i < kRideActionCount; ++i) {
         const RideAction other = ActionAt(i);
         if (other == a || MayShare(a, other))
@@ -162,8 +168,8 @@ bool HasClash(const RideBindings& b, std::string* error) {
     if (clashes.empty())
         return false;
     if (error)
-        *error = std::string(ActionId(clashes[0].first)) + " and " + std::string(ActionId(clashes[0].second)) +
-                 " share a control";
+        *error = std::string(ActionId(clashes[0].first)) + " and " +
+                 std::string(ActionId(clashes[0].second)) + " share a control";
     return true;
 }
 
@@ -178,7 +184,8 @@ RideBindings DefaultRideBindings() {
     const KeyCode none = KeyCode::None;
     set(RideAction::Pedal, {KeyCode::UpArrow, KeyCode::W}, {Above(PadAxis::TriggerRight), {}});
     set(RideAction::Brake, {KeyCode::DownArrow, KeyCode::S}, {Above(PadAxis::TriggerLeft), {}});
-    set(RideAction::SteerLeft, {KeyCode::LeftArrow, KeyCode::A}, {Below(PadAxis::LeftX), Button(PadButton::DpadLeft)});
+    set(RideAction::SteerLeft, {KeyCode::LeftArrow, KeyCode::A},
+        {Below(PadAxis::LeftX), Button(PadButton::DpadLeft)});
     set(RideAction::SteerRight, {KeyCode::RightArrow, KeyCode::D},
         {Above(PadAxis::LeftX), Button(PadButton::DpadRight)});
     set(RideAction::Jump, {KeyCode::Space, none}, {Button(PadButton::A), {}});
@@ -187,7 +194,8 @@ RideBindings DefaultRideBindings() {
     for (int k = 0; k < 8; ++k) {
         const auto a = static_cast<RideAction>(static_cast<int>(RideAction::Trick1) + k);
         const PadControl extra = k == 0 ? Button(PadButton::Y) : k == 2 ? Button(PadButton::X) : PadControl{};
-        set(a, {static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + k), none}, {Sector(kRightStick, k), extra});
+        set(a, {static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + k), none},
+            {Sector(kRightStick, k), extra});
     }
     set(RideAction::TrickSetUpper, {KeyCode::LeftShift, none}, {Button(PadButton::LeftShoulder), {}});
     set(RideAction::TrickSetLower, {KeyCode::RightShift, none}, {Button(PadButton::RightShoulder), {}});
@@ -213,19 +221,32 @@ std::string_view ActionId(RideAction a) {
 
 std::string KeyTitle(KeyCode key) {
     switch (key) {
-        case KeyCode::None: return "-";
-        case KeyCode::Space: return "Space";
-        case KeyCode::LeftShift: return "Left Shift";
-        case KeyCode::RightShift: return "Right Shift";
-        case KeyCode::LeftControl: return "Left Ctrl";
-        case KeyCode::RightControl: return "Right Ctrl";
-        case KeyCode::LeftAlt: return "Left Alt";
-        case KeyCode::RightAlt: return "Right Alt";
-        case KeyCode::UpArrow: return "Up";
-        case KeyCode::DownArrow: return "Down";
-        case KeyCode::LeftArrow: return "Left";
-        case KeyCode::RightArrow: return "Right";
-        default: break;
+        case KeyCode::None:
+            return "-";
+        case KeyCode::Space:
+            return "Space";
+        case KeyCode::LeftShift:
+            return "Left Shift";
+        case KeyCode::RightShift:
+            return "Right Shift";
+        case KeyCode::LeftControl:
+            return "Left Ctrl";
+        case KeyCode::RightControl:
+            return "Right Ctrl";
+        case KeyCode::LeftAlt:
+            return "Left Alt";
+        case KeyCode::RightAlt:
+            return "Right Alt";
+        case KeyCode::UpArrow:
+            return "Up";
+        case KeyCode::DownArrow:
+            return "Down";
+        case KeyCode::LeftArrow:
+            return "Left";
+        case KeyCode::RightArrow:
+            return "Right";
+        default:
+            break;
     }
     const int i = static_cast<int>(key);
     if (i >= static_cast<int>(KeyCode::Alpha0) && i <= static_cast<int>(KeyCode::Alpha9))
@@ -234,19 +255,29 @@ std::string KeyTitle(KeyCode key) {
 }
 
 std::string PadControlTitle(const PadControl& c) {
-    static const char* const kWays[8] = {"Up", "Up-Left", "Left", "Down-Left", "Down", "Down-Right", "Right", "Up-Right"};
+    static const char* const kWays[8] = {"Up",   "Up-Left",    "Left",  "Down-Left",
+                                         "Down", "Down-Right", "Right", "Up-Right"};
     switch (c.kind) {
-        case Kind::None: return "-";
+        case Kind::None:
+            return "-";
         case Kind::Button:
             switch (static_cast<PadButton>(c.control)) {
-                case PadButton::DpadUp: return "D-Pad Up";
-                case PadButton::DpadDown: return "D-Pad Down";
-                case PadButton::DpadLeft: return "D-Pad Left";
-                case PadButton::DpadRight: return "D-Pad Right";
-                case PadButton::LeftShoulder: return "Left Shoulder";
-                case PadButton::RightShoulder: return "Right Shoulder";
-                case PadButton::LeftStick: return "Left Stick Click";
-                case PadButton::RightStick: return "Right Stick Click";
+                case PadButton::DpadUp:
+                    return "D-Pad Up";
+                case PadButton::DpadDown:
+                    return "D-Pad Down";
+                case PadButton::DpadLeft:
+                    return "D-Pad Left";
+                case PadButton::DpadRight:
+                    return "D-Pad Right";
+                case PadButton::LeftShoulder:
+                    return "Left Shoulder";
+                case PadButton::RightShoulder:
+                    return "Right Shoulder";
+                case PadButton::LeftStick:
+                    return "Left Stick Click";
+                case PadButton::RightStick:
+                    return "Right Stick Click";
                 default:
                     return c.control >= 0 && c.control < pl::kPadButtonCount
                                ? std::string(pl::PadButtonName(static_cast<PadButton>(c.control)))
@@ -295,8 +326,8 @@ bool IsReservedKey(KeyCode key) {
 }
 
 bool IsReservedPadControl(const PadControl& c) {
-    return c.kind == Kind::Button && (c.control == static_cast<int>(PadButton::B) ||
-                                      c.control == static_cast<int>(PadButton::Guide));
+    return c.kind == Kind::Button &&
+           (c.control == static_cast<int>(PadButton::B) || c.control == static_cast<int>(PadButton::Guide));
 }
 
 bool IsFixedKey(RideAction a, KeyCode key) {
@@ -434,7 +465,8 @@ std::string EncodeKeys(const RideBindings& b) {
 
 std::string PadControlId(const PadControl& c) {
     switch (c.kind) {
-        case Kind::None: return {};
+        case Kind::None:
+            return {};
         case Kind::Button:
             return c.control >= 0 && c.control < pl::kPadButtonCount
                        ? std::string(pl::PadButtonName(static_cast<PadButton>(c.control)))
@@ -500,26 +532,27 @@ bool DecodeKeys(std::string_view text, RideBindings& out, std::string* error) {
     RideBindings b = out;
     const RideBindings defaults = DefaultRideBindings();
     std::array<bool, kRideActionCount> seen{};
-    const bool read = ForEachEntry(text, error, [&](RideAction a, const std::vector<std::string_view>& parts) {
-        if (seen[static_cast<size_t>(a)])
-            return false;
-        seen[static_cast<size_t>(a)] = true;
-        std::array<KeyCode, 2> keys{KeyCode::None, KeyCode::None};
-        size_t slot = PlayerKeySlot(a);
-        if (a == RideAction::Pause) {
-            keys[0] = KeyCode::Escape;
-            if (parts.size() > 1)
+    const bool read =
+        ForEachEntry(text, error, [&](RideAction a, const std::vector<std::string_view>& parts) {
+            if (seen[static_cast<size_t>(a)])
                 return false;
-        }
-        for (std::string_view part : parts) {
-            const auto key = pl::KeyFromName(part);
-            if (!key || IsReservedKey(*key))
-                return false;
-            keys[slot++] = *key;
-        }
-        b[a].keys = keys;
-        return true;
-    });
+            seen[static_cast<size_t>(a)] = true;
+            std::array<KeyCode, 2> keys{KeyCode::None, KeyCode::None};
+            size_t slot = PlayerKeySlot(a);
+            if (a == RideAction::Pause) {
+                keys[0] = KeyCode::Escape;
+                if (parts.size() > 1)
+                    return false;
+            }
+            for (std::string_view part : parts) {
+                const auto key = pl::KeyFromName(part);
+                if (!key || IsReservedKey(*key))
+                    return false;
+                keys[slot++] = *key;
+            }
+            b[a].keys = keys;
+            return true;
+        });
     if (!read)
         return false;
     // An action the text does not name (a newer build's) keeps its default.
@@ -540,21 +573,22 @@ bool DecodePads(std::string_view text, RideBindings& out, std::string* error) {
     RideBindings b = out;
     const RideBindings defaults = DefaultRideBindings();
     std::array<bool, kRideActionCount> seen{};
-    const bool read = ForEachEntry(text, error, [&](RideAction a, const std::vector<std::string_view>& parts) {
-        if (seen[static_cast<size_t>(a)])
-            return false;
-        seen[static_cast<size_t>(a)] = true;
-        std::array<PadControl, 2> pads{};
-        size_t slot = 0;
-        for (std::string_view part : parts) {
-            const auto pad = PadControlFromId(part);
-            if (!pad || IsReservedPadControl(*pad))
+    const bool read =
+        ForEachEntry(text, error, [&](RideAction a, const std::vector<std::string_view>& parts) {
+            if (seen[static_cast<size_t>(a)])
                 return false;
-            pads[slot++] = *pad;
-        }
-        b[a].pads = pads;
-        return true;
-    });
+            seen[static_cast<size_t>(a)] = true;
+            std::array<PadControl, 2> pads{};
+            size_t slot = 0;
+            for (std::string_view part : parts) {
+                const auto pad = PadControlFromId(part);
+                if (!pad || IsReservedPadControl(*pad))
+                    return false;
+                pads[slot++] = *pad;
+            }
+            b[a].pads = pads;
+            return true;
+        });
     if (!read)
         return false;
     for (int i = 0; i < kRideActionCount; ++i)
@@ -611,8 +645,11 @@ std::vector<pl::PadBinding> PadBindingsFor(const RideBindings& b) {
             pb.control = p.control;
             pb.sector = p.sector;
             switch (p.kind) {
-                case Kind::None: continue;
-                case Kind::Button: pb.kind = pl::PadBinding::Kind::Button; break;
+                case Kind::None:
+                    continue;
+                case Kind::Button:
+                    pb.kind = pl::PadBinding::Kind::Button;
+                    break;
                 case Kind::AxisAbove:
                 case Kind::AxisBelow: {
                     const auto axis = static_cast<PadAxis>(p.control);

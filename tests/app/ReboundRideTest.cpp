@@ -76,8 +76,9 @@ TEST_F(ReboundRide, ReboundKeysRideExactlyLikeTheDefaults) {
 
 TEST_F(ReboundRide, AReboundPadButtonJumpsAndTheOldOneDoesNot) {
     auto padRide = [](const char* jumpButton) {
-        return std::string("0 pad connected\n0 pad axis TriggerRight 0.9\n100 pad axis LeftX 0.8\n"
-                           "160 pad axis LeftX 0.1\n200 pad button down ") +
+        return std::string(
+                   "0 pad connected\n0 pad axis TriggerRight 0.9\n100 pad axis LeftX 0.8\n"
+                   "160 pad axis LeftX 0.1\n200 pad button down ") +
                jumpButton + "\n240 pad button up " + jumpButton +
                "\n250 pad axis RightX 0.95\n280 pad axis RightX 0\n300 pad axis TriggerRight 0.05\n";
     };

@@ -12,15 +12,18 @@
 TEST(HowToPage, MarkedCellsNameTheControlsInForce) {
     rider::RideBindings b = rider::DefaultRideBindings();
     rider::BindKey(b, rider::RideAction::Jump, pl::KeyCode::J);
-    rider::BindPad(b, rider::RideAction::Jump, {rider::PadControl::Kind::Button, static_cast<int>(pl::PadButton::X), 0});
+    rider::BindPad(b, rider::RideAction::Jump,
+                   {rider::PadControl::Kind::Button, static_cast<int>(pl::PadButton::X), 0});
     struct Case {
         const char* page;
         const char* filled;
     };
     const Case cases[] = {
-        {R"(<td><span data-keys="Jump">hold Space</span></td>)", R"(<td><span data-keys="Jump">J</span></td>)"},
+        {R"(<td><span data-keys="Jump">hold Space</span></td>)",
+         R"(<td><span data-keys="Jump">J</span></td>)"},
         {R"(<span data-pads="Jump">A</span>)", R"(<span data-pads="Jump">X</span>)"},
-        {R"(<span data-keys="Pedal,Brake">x</span>)", R"(<span data-keys="Pedal,Brake">Up / W, Down / S</span>)"},
+        {R"(<span data-keys="Pedal,Brake">x</span>)",
+         R"(<span data-keys="Pedal,Brake">Up / W, Down / S</span>)"},
         {R"(<span data-keys="Nobody">x</span>)", R"(<span data-keys="Nobody"></span>)"},
         {R"(<span class="a">kept</span>)", R"(<span class="a">kept</span>)"},
         {R"(<span data-keys="Jump">cut off)", R"(<span data-keys="Jump">cut off)"},

@@ -91,7 +91,8 @@ TEST(MenuControls, ARebindingIsStoredAClashSwappedAndShownAndResetUndoesIt) {
     ASSERT_TRUE(game.Press("Crouch / Jump"));
     EXPECT_TRUE(DrawnContaining(game, GuiControlKind::Label, "press a key"));
     game.Tap(pl::KeyCode::Alpha1);  // trick 1's key
-    EXPECT_TRUE(DrawnContaining(game, GuiControlKind::Label, "1 was Trick 1's: swapped, Trick 1 now has Space"));
+    EXPECT_TRUE(
+        DrawnContaining(game, GuiControlKind::Label, "1 was Trick 1's: swapped, Trick 1 now has Space"));
     // Trick 1's row is marked.
     EXPECT_TRUE(DrawnContaining(game, GuiControlKind::Label, "<color=#FF8A3DFF>Space</color>"));
     rider::RideBindings stored = rider::LoadRideBindings(game.prefs.get());

@@ -27,8 +27,9 @@ public:
     void Press() { m_pad ? PadTap(pl::PadButton::A) : m_game.Tap(pl::KeyCode::Return); }
     void Pedal(bool on) {
         if (m_pad)
-            m_game.input.Add(m_game.frame(), pl::PadEvent{pl::PadEvent::Kind::Axis,
-                                                          static_cast<int>(pl::PadAxis::TriggerRight), on ? 1.0f : 0.0f});
+            m_game.input.Add(m_game.frame(),
+                             pl::PadEvent{pl::PadEvent::Kind::Axis,
+                                          static_cast<int>(pl::PadAxis::TriggerRight), on ? 1.0f : 0.0f});
         else
             m_game.Key(pl::KeyCode::UpArrow, on);
     }
@@ -53,9 +54,11 @@ public:
 
 private:
     void PadTap(pl::PadButton b) {
-        m_game.input.Add(m_game.frame(), pl::PadEvent{pl::PadEvent::Kind::ButtonDown, static_cast<int>(b), 0.0f});
+        m_game.input.Add(m_game.frame(),
+                         pl::PadEvent{pl::PadEvent::Kind::ButtonDown, static_cast<int>(b), 0.0f});
         m_game.RunFrames(1);
-        m_game.input.Add(m_game.frame(), pl::PadEvent{pl::PadEvent::Kind::ButtonUp, static_cast<int>(b), 0.0f});
+        m_game.input.Add(m_game.frame(),
+                         pl::PadEvent{pl::PadEvent::Kind::ButtonUp, static_cast<int>(b), 0.0f});
         m_game.RunFrames(1);
     }
     MenuWorld& m_game;

@@ -87,7 +87,8 @@ TEST_F(GuiSliderKeys, TheFocusWalksOntoTheSliderAndLeftRightMoveIt) {
         float after;
     };
     // 5 % of the range (20) a press.
-    const Step steps[] = {{KeyCode::RightArrow, 21.0f}, {KeyCode::RightArrow, 22.0f}, {KeyCode::LeftArrow, 21.0f}};
+    const Step steps[] = {
+        {KeyCode::RightArrow, 21.0f}, {KeyCode::RightArrow, 22.0f}, {KeyCode::LeftArrow, 21.0f}};
     for (const Step& s : steps) {
         Tap(s.key);
         EXPECT_NEAR(value, s.after, 1e-4f);

@@ -131,7 +131,8 @@ TEST_F(VirtualPad, ItsControlsHoldTheRidingKeysInForce) {
     EXPECT_FALSE(world.input().GetKey(pl::KeyCode::UpArrow));
 
     rider::RideBindings b = rider::DefaultRideBindings();
-    rider::BindPad(b, rider::RideAction::Jump, {rider::PadControl::Kind::Button, static_cast<int>(pl::PadButton::X), 0});
+    rider::BindPad(b, rider::RideAction::Jump,
+                   {rider::PadControl::Kind::Button, static_cast<int>(pl::PadButton::X), 0});
     rider::ApplyRideBindings(world.input(), b);
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_X, 1);
     Frames(1);

@@ -52,13 +52,26 @@ TEST(RideBindings, TheDefaultPadHoldsTheKeysItAlwaysHeld) {
         held.insert({rider::PadControlId(c), p.key});
     }
     const std::pair<std::string, KeyCode> expected[] = {
-        {"LeftX-", KeyCode::LeftArrow},      {"LeftX+", KeyCode::RightArrow},  {"TriggerRight+", KeyCode::UpArrow},
-        {"TriggerLeft+", KeyCode::DownArrow}, {"A", KeyCode::Space},            {"Y", KeyCode::Alpha1},
-        {"X", KeyCode::Alpha3},               {"LeftShoulder", KeyCode::LeftShift},
-        {"RightShoulder", KeyCode::RightShift}, {"DpadUp", KeyCode::Y},       {"DpadDown", KeyCode::H},
-        {"LeftStick", KeyCode::Q},            {"RightStick", KeyCode::E},       {"DpadLeft", KeyCode::LeftArrow},
-        {"DpadRight", KeyCode::RightArrow},   {"Start", KeyCode::Escape},      {"B", KeyCode::Escape},
-        {"RightStick0", KeyCode::Alpha1},     {"RightStick4", KeyCode::Alpha5}, {"RightStick7", KeyCode::Alpha8},
+        {"LeftX-", KeyCode::LeftArrow},
+        {"LeftX+", KeyCode::RightArrow},
+        {"TriggerRight+", KeyCode::UpArrow},
+        {"TriggerLeft+", KeyCode::DownArrow},
+        {"A", KeyCode::Space},
+        {"Y", KeyCode::Alpha1},
+        {"X", KeyCode::Alpha3},
+        {"LeftShoulder", KeyCode::LeftShift},
+        {"RightShoulder", KeyCode::RightShift},
+        {"DpadUp", KeyCode::Y},
+        {"DpadDown", KeyCode::H},
+        {"LeftStick", KeyCode::Q},
+        {"RightStick", KeyCode::E},
+        {"DpadLeft", KeyCode::LeftArrow},
+        {"DpadRight", KeyCode::RightArrow},
+        {"Start", KeyCode::Escape},
+        {"B", KeyCode::Escape},
+        {"RightStick0", KeyCode::Alpha1},
+        {"RightStick4", KeyCode::Alpha5},
+        {"RightStick7", KeyCode::Alpha8},
     };
     for (const auto& e : expected)
         EXPECT_TRUE(held.count(e)) << e.first;
@@ -95,7 +108,8 @@ TEST(RideBindings, BindingAKeySwapsItWithTheActionThatHadIt) {
     for (const Case& c : cases) {
         rider::RideBindings b = rider::DefaultRideBindings();
         const rider::BindResult r = rider::BindKey(b, c.action, c.key);
-        const std::string what = std::string(rider::ActionId(c.action)) + " <- " + std::string(pl::KeyName(c.key));
+        const std::string what =
+            std::string(rider::ActionId(c.action)) + " <- " + std::string(pl::KeyName(c.key));
         EXPECT_EQ(r.outcome, c.outcome) << what;
         EXPECT_EQ(r.swappedWith, c.swapped) << what;
         EXPECT_EQ(r.otherLeftWithout, c.otherLeftWithout) << what;
@@ -135,8 +149,8 @@ TEST(RideBindings, TheStoredStringsReadBackAndBadOnesFallBackToTheDefaults) {
     EXPECT_EQ(read, b);
 
     const char* const badKeys[] = {
-        "garbage", "Pedal=NoSuchKey", "Pedal=Escape", "Pedal=Space", "Pedal=UpArrow,W,S",
-        "Pause=Return", "Pause=P,N", "Nobody=A", "Jump=J;Jump=K",
+        "garbage",      "Pedal=NoSuchKey", "Pedal=Escape", "Pedal=Space",   "Pedal=UpArrow,W,S",
+        "Pause=Return", "Pause=P,N",       "Nobody=A",     "Jump=J;Jump=K",
     };
     for (const char* text : badKeys) {
         rider::RideBindings out = rider::DefaultRideBindings();

@@ -6,7 +6,7 @@
 #include "platform/CacheFolder.h"
 #include "platform/Log.h"
 #include "platform/StartupPhases.h"
-#include "rider/PadBindings.h"
+#include "rider/RideBindings.h"
 
 namespace parkline {
 
@@ -26,8 +26,9 @@ GameSession::GameSession(const AppOptions& options)
     m_world = std::make_unique<pl::World>();
     m_world->random().Seed(options.seed);
     m_world->SetPrefs(m_prefs.get());
-    // A pad rides as the keyboard does: its controls hold the riding keys.
-    m_world->input().SetPadBindings(rider::DefaultPadBindings());
+    // A pad rides as the keyboard does: its controls hold the riding keys
+    // (the player's, from the Controls screen).
+    rider::ApplyRideBindings(m_world->input(), rider::LoadRideBindings(m_prefs.get()));
     m_world->SetService<LaunchSettings>(&m_launch);
     m_physics.Install(*m_world);
     // Mesh collider trees are read back from the cache folder rather than built at every scene load.

@@ -61,7 +61,9 @@ pl::GameObject* BuildRunManagerTemplate(pl::World& world) {
     pl::GameObject* cam = BuildChaseCameraTemplate(world);
     manager->MainCamPfb = cam;
     manager->CustomSkin = MakeRunSkin();
-    const TrickListPictures& lists = SharedTrickListPictures();
+    // The lists name the riding keys in force; the menu's Controls screen
+    // gives the template new ones when they change.
+    const TrickListPictures& lists = SharedTrickListPictures(rider::LoadRideBindings(world.prefs()));
     manager->TrickListText = lists.trickList;
     manager->GrindListText = lists.grindList;
     manager->LevelUpIcon = pictures.levelUp;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "content/PictureCanvas.h"
 #include "platform/CacheFile.h"
@@ -86,19 +87,33 @@ constexpr PoseWay kAngledBack[] = {
     {13, "E", "steep angle, Nose Manual", 305.0f},
 };
 
+// A key as the list prints it: short, so a row keeps its width.
+std::string ListKey(pl::KeyCode key) {
+    if (key == pl::KeyCode::LeftShift)
+        return "LShift";
+    if (key == pl::KeyCode::RightShift)
+        return "RShift";
+    return key == pl::KeyCode::None ? "-" : rider::KeyTitle(key);
+}
+
+std::string ManualKeys(const rider::RideBindings& controls, int kind) {
+    return ListKey(controls.Key(kind == 1 ? rider::RideAction::Manual : rider::RideAction::NoseManual));
+}
+
 template <size_t N>
-TrickListSection PoseSection(const TrickTable& table, std::string title, const PoseWay (&ways)[N]) {
+TrickListSection PoseSection(const TrickTable& table, std::string title, const PoseWay (&ways)[N],
+                             const rider::RideBindings& controls) {
     TrickListSection section{std::move(title), {}};
     for (const PoseWay& way : ways) {
         const int index = FindState(table, [&](const TrickMeta& m) { return m.pose == way.pose; });
         if (index < 0)
             continue;
         TrickListRow row = RowFor(table, index);
-        row.keys = way.keys;
         row.touch = way.how;
         row.hint = TouchHint::Rail;
         row.heading = way.heading;
         row.modifier = way.keys[0] == 'Q' ? 1 : way.keys[0] == 'E' ? 2 : 0;
+        row.keys = row.modifier == 0 ? std::string{} : ManualKeys(controls, row.modifier);
         section.rows.push_back(row);
     }
     return section;
@@ -112,16 +127,23 @@ std::string PadDirectionName(int direction) {
     return direction >= 1 && direction <= 8 ? kNames[direction - 1] : "";
 }
 
-std::string TrickInputKeys(int input) {
+std::string TrickInputKeys(int input, const rider::RideBindings& controls) {
     if (input < 1 || input > 3 * kSpecialStride)
         return {};
     const int digit = (input - 1) % kSpecialStride + 1;
     const int modifier = (input - 1) / kSpecialStride;
-    const char* shift = modifier == 1 ? "LShift " : modifier == 2 ? "RShift " : "";
-    return shift + std::to_string(digit);
+    const auto trick = static_cast<rider::RideAction>(static_cast<int>(rider::RideAction::Trick1) + digit - 1);
+    std::string keys = ListKey(controls.Key(trick));
+    if (modifier == 0)
+        return keys;
+    const rider::RideAction set = modifier == 1 ? rider::RideAction::TrickSetUpper : rider::RideAction::TrickSetLower;
+    // Two names in one chip: Space shortened so that the pair fits.
+    if (keys == "Space")
+        keys = "Spc";
+    return ListKey(controls.Key(set)) + " " + keys;
 }
 
-std::vector<TrickListSection> TrickListSections(const TrickTable& table) {
+std::vector<TrickListSection> TrickListSections(const TrickTable& table, const rider::RideBindings& controls) {
     static const char* const kTitles[3] = {"Trick pad", "Special, upper half  (Left Shift)",
                                            "Special, lower half  (Right Shift)"};
     std::vector<TrickListSection> sections;
@@ -133,7 +155,7 @@ std::vector<TrickListSection> TrickListSections(const TrickTable& table) {
             if (index < 0)
                 continue;
             TrickListRow row = RowFor(table, index);
-            row.keys = TrickInputKeys(input);
+            row.keys = TrickInputKeys(input, controls);
             row.touch.assign(ModifierWords(modifier));
             row.touch.append("pad ");
             row.touch.append(PadDirectionName(direction));
@@ -150,7 +172,7 @@ std::vector<TrickListSection> TrickListSections(const TrickTable& table) {
     for (int back = 0; back < 2; ++back) {
         TrickListRow row;
         row.name = back ? "Back Flip" : "Front Flip";
-        row.keys.assign(1, back ? 'H' : 'Y');
+        row.keys = ListKey(controls.Key(back ? rider::RideAction::BackFlip : rider::RideAction::FrontFlip));
         row.touch = back ? "back flip button, in the air" : "front flip button, in the air";
         row.points = 250;
         row.hint = TouchHint::FlipButton;
@@ -164,7 +186,7 @@ std::vector<TrickListSection> TrickListSections(const TrickTable& table) {
             if (index < 0)
                 continue;
             TrickListRow row = RowFor(table, index);
-            row.keys.assign(1, kind == 1 ? 'Q' : 'E');
+            row.keys = ManualKeys(controls, kind);
             row.touch.assign("manual button, ");
             row.touch.append(kind == 1 ? "lower half" : "upper half");
             if (fakie)
@@ -177,10 +199,10 @@ std::vector<TrickListSection> TrickListSections(const TrickTable& table) {
     return sections;
 }
 
-std::vector<TrickListSection> GrindListSections(const TrickTable& table) {
+std::vector<TrickListSection> GrindListSections(const TrickTable& table, const rider::RideBindings& controls) {
     std::vector<TrickListSection> sections;
-    sections.push_back(PoseSection(table, "Straight on", kStraight));
-    sections.push_back(PoseSection(table, "Across the rail", kAcross));
+    sections.push_back(PoseSection(table, "Straight on", kStraight, controls));
+    sections.push_back(PoseSection(table, "Across the rail", kAcross, controls));
     TrickListSection walls{"Wall rides", {}};
     for (int fakie = 0; fakie < 2; ++fakie) {
         const int index = FindState(table, [&](const TrickMeta& m) { return m.wallRide == (fakie ? 2 : 1); });
@@ -193,8 +215,8 @@ std::vector<TrickListSection> GrindListSections(const TrickTable& table) {
         walls.rows.push_back(row);
     }
     sections.push_back(walls);
-    sections.push_back(PoseSection(table, "At an angle", kAngled));
-    sections.push_back(PoseSection(table, "At an angle, riding backwards", kAngledBack));
+    sections.push_back(PoseSection(table, "At an angle", kAngled, controls));
+    sections.push_back(PoseSection(table, "At an angle, riding backwards", kAngledBack, controls));
     return sections;
 }
 
@@ -413,27 +435,35 @@ pl::TexturePtr PaintList(const std::string& name, const std::string& title, cons
 
 }  // namespace
 
-TrickListPictures PaintTrickListPictures(const TrickTable& table) {
+TrickListPictures PaintTrickListPictures(const TrickTable& table, const rider::RideBindings& controls) {
     TrickListPictures pictures;
     pictures.trickList =
         PaintList("TrickList", "TRICK LIST", "keys   \xC2\xB7   touch pad   \xC2\xB7   points",
-                  TrickListSections(table), 2, true);
+                  TrickListSections(table, controls), 2, true);
     pictures.grindList =
         PaintList("GrindList", "GRIND LIST", "land on a rail, ledge or coping in line with it",
-                  GrindListSections(table), 3, false);
+                  GrindListSections(table, controls), 3, false);
     return pictures;
 }
 
-const TrickListPictures& SharedTrickListPictures() {
-    static const TrickListPictures pictures = [] {
-        TrickTableLoadResult loaded = LoadCheckedTrickTable();
-        if (!loaded.ok()) {
-            pl::Log::Error("the trick lists have no trick table to show: " + loaded.error);
-            return PaintTrickListPictures(TrickTable{});
-        }
-        return PaintTrickListPictures(*loaded.table);
+const TrickListPictures& SharedTrickListPictures(const rider::RideBindings& controls) {
+    static const TrickTableLoadResult loaded = [] {
+        TrickTableLoadResult r = LoadCheckedTrickTable();
+        if (!r.ok())
+            pl::Log::Error("the trick lists have no trick table to show: " + r.error);
+        return r;
     }();
-    return pictures;
+    // A few sets of keys at most in a session; each is painted once, and
+    // pictures a screen still holds stay alive through their own pointers.
+    static std::map<std::string, TrickListPictures> painted;
+    const std::string keys = rider::EncodeKeys(controls);
+    auto it = painted.find(keys);
+    if (it == painted.end()) {
+        if (painted.size() >= 4)
+            painted.clear();
+        it = painted.emplace(keys, PaintTrickListPictures(loaded.ok() ? *loaded.table : TrickTable{}, controls)).first;
+    }
+    return it->second;
 }
 
 }  // namespace parkline

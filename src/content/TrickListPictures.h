@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/TrickTable.h"
+#include "rider/RideBindings.h"
 #include "platform/Texture.h"
 
 namespace parkline {
@@ -42,23 +43,28 @@ struct TrickListSection {
 
 // Pad direction d (1..8) in words: "up", "up-left", ... as the pad reads it.
 std::string PadDirectionName(int direction);
-// The keys of trick input t (1..24): digit (t - 1) % 8 + 1, with Left Shift
-// for 9..16 and Right Shift for 17..24.
-std::string TrickInputKeys(int input);
+// The keys of trick input t (1..24) under `controls`: by default digit
+// (t - 1) % 8 + 1, with Left Shift for 9..16 and Right Shift for 17..24.
+std::string TrickInputKeys(int input, const rider::RideBindings& controls = rider::DefaultRideBindings());
 
+// The lists name the keys in force (`controls`).
 // The trick list: the plain pad, the two special halves, flips and manuals.
-std::vector<TrickListSection> TrickListSections(const TrickTable& table);
+std::vector<TrickListSection> TrickListSections(const TrickTable& table,
+                                                const rider::RideBindings& controls = rider::DefaultRideBindings());
 // The grind list: straight, sideways and angled poses, and the wall rides.
-std::vector<TrickListSection> GrindListSections(const TrickTable& table);
+std::vector<TrickListSection> GrindListSections(const TrickTable& table,
+                                                const rider::RideBindings& controls = rider::DefaultRideBindings());
 
 struct TrickListPictures {
     pl::TexturePtr trickList;  // "TrickList"
     pl::TexturePtr grindList;  // "GrindList"
 };
 // Painted from `table` (a few tens of milliseconds).
-TrickListPictures PaintTrickListPictures(const TrickTable& table);
-// Painted once per program from the shipped table; plain placeholders with
-// one log line when it does not load.
-const TrickListPictures& SharedTrickListPictures();
+TrickListPictures PaintTrickListPictures(const TrickTable& table,
+                                         const rider::RideBindings& controls = rider::DefaultRideBindings());
+// Painted from the shipped table for the controls in force, once per
+// distinct set of keys; plain placeholders with one log line when the table
+// does not load.
+const TrickListPictures& SharedTrickListPictures(const rider::RideBindings& controls = rider::DefaultRideBindings());
 
 }  // namespace parkline

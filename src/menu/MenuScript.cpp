@@ -18,6 +18,8 @@ const std::array<std::array<float, 5>, MenuScript::kChallengeCount>& MenuScript:
 void MenuScript::Start() { StartSequence(StartSteps()); }
 
 void MenuScript::Update() {
+    if (ControlsCapture())
+        return;
     if (BackKeyRules())
         return;
     PointerRules();
@@ -80,6 +82,8 @@ void MenuScript::DrawLayers(pl::Gui& gui) {
         BikeCustomization(gui);
     else if (Showing == kGraphicsScreen)
         DrawGraphicsOptions(gui);
+    else if (Showing == kControlsScreen)
+        DrawControls(gui);
     else if (Showing == kHudEditorScreen)
         GUISetupOptions(gui);
     else if (Showing == kSkillsScreen)

@@ -27,6 +27,7 @@
 // "runManagerRemoved", "mapLaunched" (scene, mode), "linkOpened" (which
 // link), "menuQuit", "customMapsPending".
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "platform/Texture.h"
 #include "rider/HudLayout.h"
 #include "rider/ItemCatalogue.h"
+#include "rider/RideBindings.h"
 #include "rider/RunReports.h"
 #include "run/ReplayPort.h"
 #include "save/LevelCurve.h"
@@ -77,6 +79,7 @@ public:
         kSkillsScreen = 7,
         kChallengesScreen = 8,
         kCameraOptionsScreen = 45,
+        kControlsScreen = 46,  // the riding controls (MenuScript_Controls.cpp)
         kGraphicsScreen = 66,
         kHudEditorScreen = 105,
         kReplaysScreen = 77,
@@ -194,6 +197,13 @@ public:
     std::string HowToLink;
     std::string PrivacyLink;
     std::string RatingLink;
+    // Called with the riding controls in force at the menu's start and after
+    // every change on the Controls screen, so that content can show them
+    // (the trick list pictures, the how-to page). May be empty.
+    std::function<void(MenuScript&, const rider::RideBindings&)> RideBindingsShown;
+    // Makes the how-to page for the controls in force and returns its link;
+    // empty: HowToLink as it is.
+    std::function<std::string(const rider::RideBindings&)> HowToPageMaker;
     // The park editor's controller on this object, enabled by "Custom Maps"
     // once the editor exists; null until then.
     pl::Ref<pl::Behaviour> CustomMapController;
@@ -287,6 +297,16 @@ private:
     // The kept replays (MenuScript_Replays.cpp).
     void DrawReplaysButton(pl::Gui& gui);
     void DrawReplays(pl::Gui& gui);
+    // The Controls screen (MenuScript_Controls.cpp).
+    void DrawControls(pl::Gui& gui);
+    void LoadControls();
+    void PickControl(int action);
+    // While an action waits for its new control: true when this frame's
+    // input went to it (the back key included).
+    bool ControlsCapture();
+    bool ControlsCaptureStep();
+    void ControlsBound(rider::RideAction action, const rider::BindResult& result, const std::string& what, bool isKey);
+    void ControlsChanged();
 
     // Per-frame input (MenuScript_Launch.cpp).
     bool BackKeyRules();  // true: the rest of this frame's update is skipped
@@ -309,6 +329,16 @@ private:
 
     std::vector<run::ReplayListing> m_replays;  // read when the list opens
     pl::Vector2 m_replayScroll;
+    // The riding controls as the Controls screen shows and edits them.
+    rider::RideBindings m_controls = rider::DefaultRideBindings();
+    int m_controlsPicked = -1;     // the action waiting for a key or pad control
+    int m_controlsPickFrame = -1;  // ... since this frame (its own press is no binding)
+    pl::PadState m_controlsPad;    // the pad as last seen while waiting
+    std::string m_controlsNotice;  // what the last binding did
+    int m_controlsClash = -1;      // the action a control was taken from, marked
+    bool m_controlsClashKey = true;  // ... in its key column, else its pad column
+    int m_controlsInputFrame = -1;   // the frame the wait took its input: its presses press nothing
+
     bool m_dragInside = false;
     bool m_modelRestKept = false;
     pl::Quaternion m_modelRestRotation;

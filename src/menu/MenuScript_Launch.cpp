@@ -79,7 +79,7 @@ void MenuScript::ShowMenuAgain() {
 }
 
 void MenuScript::ShowHowToVideo() {
-    OpenLink("howto", HowToLink);
+    OpenLink("howto", HowToPageMaker ? HowToPageMaker(m_controls) : HowToLink);
 }
 
 void MenuScript::ChangeToCustom() {

@@ -79,6 +79,12 @@ void MenuScript::OptionsOverMenu(pl::Gui& gui) {
         if (prefs)
             prefs->SetInt(PrefKeys::GhostOff, ghostOn ? 1 : 0);
     }
+    // The riding controls, above the ghost switch where nothing else lies.
+    if (gui.Button({0.7f * w, 0.54f * h, 0.2f * w, 0.1f * h}, "Controls")) {
+        Click();
+        LoadControls();
+        Showing = kControlsScreen;
+    }
     if (gui.Button({0.7f * w, 0.8f * h, 0.2f * w, 0.1f * h}, "Accept")) {
         Click();
         Showing = kMainScreen;

@@ -304,7 +304,11 @@ void MenuScript::DrawLoadingScreen(pl::Gui& gui) {
     const pl::GuiStyle* backdrop = gui.skin().FindStyle("Backdrop");
     gui.Box({-0.1f * w, -0.1f * h, 1.2f * w, 1.2f * h}, "", backdrop ? *backdrop : gui.skin().box);
     gui.Label({0.35f * w, 0.4f * h, 0.3f * w, 0.2f * h}, "Loading... Get ready!");
+    // A tip names the controls in force: the pad's when one is in use.
     const std::string tip =
-        RandomTip >= 0 && RandomTip < static_cast<int>(AllTips.size()) ? AllTips[static_cast<size_t>(RandomTip)] : "";
+        RandomTip >= 0 && RandomTip < static_cast<int>(AllTips.size())
+            ? rider::FillBindingNames(AllTips[static_cast<size_t>(RandomTip)], m_controls,
+                                      world().input().pad().connected)
+            : "";
     gui.Label({0.05f * w, 0.8f * h, 0.9f * w, 0.2f * h}, "Tip: " + tip);
 }

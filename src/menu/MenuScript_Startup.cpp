@@ -66,6 +66,7 @@ pl::Sequence MenuScript::StartSteps() {
     for (int e : {hud::kTurnLeft, hud::kTurnRight})
         ShownWhileGrounded[static_cast<size_t>(e)] = ShownWhileInAir[static_cast<size_t>(e)] = ControlWith == 1;
     LoadGUI();
+    LoadControls();
     ChallengesCompleted = 0;
     for (int i = 0; i < kChallengeCount; ++i) {
         ChallengeBoard[static_cast<size_t>(i)] = prefs ? static_cast<int>(prefs->GetFloat(PrefKeys::Chal(i))) : 0;

@@ -232,65 +232,6 @@ void Gui::UpdateContacts() {
     }
 }
 
-void Gui::UpdateFocus() {
-    m_focusPress = false;
-    const Input& in = m_world.input();
-    for (const Contact& c : m_contacts)
-        if (c.downThisPass)
-            m_focusShown = false;  // the player is using his hands
-
-    // The buttons the player saw, in reading order: rows from the top (a
-    // button whose middle lies within half a row of another's shares its
-    // row), left to right.
-    m_focusOrder.clear();
-    for (const Hit& h : m_lastHits)
-        if (h.key.kind == HitKind::Button && h.enabled && h.focusable && h.area.width > 0.0f &&
-            h.area.height > 0.0f)
-            m_focusOrder.push_back(h);
-    if (m_focusOrder.empty()) {
-        m_focusShown = false;
-        return;
-    }
-    std::stable_sort(m_focusOrder.begin(), m_focusOrder.end(), [](const Hit& a, const Hit& b) {
-        const float ay = a.area.y + a.area.height * 0.5f, by = b.area.y + b.area.height * 0.5f;
-        const float row = std::min(a.area.height, b.area.height) * 0.5f;
-        if (std::fabs(ay - by) > row)
-            return ay < by;
-        return a.area.x < b.area.x;
-    });
-
-    const bool dpadUp = in.pad().buttons[static_cast<size_t>(PadButton::DpadUp)];
-    const bool dpadDown = in.pad().buttons[static_cast<size_t>(PadButton::DpadDown)];
-    const bool shift = in.GetKey(KeyCode::LeftShift) || in.GetKey(KeyCode::RightShift);
-    int step = 0;
-    if ((in.GetKeyDown(KeyCode::Tab) && !shift) || in.GetKeyDown(KeyCode::DownArrow) ||
-        in.GetKeyDown(KeyCode::RightArrow) || (dpadDown && !m_dpadDownHeld))
-        step = 1;
-    if ((in.GetKeyDown(KeyCode::Tab) && shift) || in.GetKeyDown(KeyCode::UpArrow) ||
-        in.GetKeyDown(KeyCode::LeftArrow) || (dpadUp && !m_dpadUpHeld))
-        step = -1;
-    m_dpadUpHeld = dpadUp;
-    m_dpadDownHeld = dpadDown;
-
-    int at = -1;
-    if (m_focusShown)
-        for (size_t i = 0; i < m_focusOrder.size(); ++i)
-            if (m_focusOrder[i].key.Matches(m_focus))
-                at = static_cast<int>(i);
-    if (step != 0) {
-        const int n = static_cast<int>(m_focusOrder.size());
-        at = at < 0 ? (step > 0 ? 0 : n - 1) : (at + step + n) % n;
-        m_focus = m_focusOrder[static_cast<size_t>(at)].key;
-        m_focusShown = true;
-        return;
-    }
-    if (at < 0) {
-        m_focusShown = false;  // its screen has gone
-        return;
-    }
-    m_focusPress = in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::Space);
-}
-
 void Gui::ResolveOwner(Contact& c) {
     for (auto it = m_lastHits.rbegin(); it != m_lastHits.rend(); ++it) {
         if (it->area.Contains(c.downPosition)) {
@@ -526,15 +467,8 @@ bool Gui::ButtonImpl(HitKind kind, const Rect& r, std::string_view text, const T
     const VisualState state = StateFor(kind, sr);
     DrawBackground(style, state, sr);
     DrawContent(style, state, sr, text, image);
-    if (focused && m_backend) {
-        // A bright frame round the focused button, drawn over its edges.
-        const float t = std::max(2.0f, std::round(std::min(m_screenWidth, m_screenHeight) * 0.004f));
-        const Color ring{1.0f, 0.82f, 0.15f, 1.0f};
-        m_backend->FillRect({sr.x - t, sr.y - t, sr.width + 2 * t, t}, ring, 0.0f);
-        m_backend->FillRect({sr.x - t, sr.y + sr.height, sr.width + 2 * t, t}, ring, 0.0f);
-        m_backend->FillRect({sr.x - t, sr.y, t, sr.height}, ring, 0.0f);
-        m_backend->FillRect({sr.x + sr.width, sr.y, t, sr.height}, ring, 0.0f);
-    }
+    if (focused)
+        DrawFocusFrame(sr);
     GuiItem& item = NewItem();
     item.kind = kind == HitKind::Button ? GuiControlKind::Button : GuiControlKind::RepeatButton;
     item.rect = sr;
@@ -590,8 +524,16 @@ float Gui::HorizontalSlider(const Rect& r, float value, float min, float max, co
 
     bool touched = false;
     float result = value;
+    const HitKey sliderKey{HitKind::Slider, hitRect};
+    const bool focused = enabled && focusable && HasFocus(sliderKey);
+    if (focused && m_sliderNudge != 0.0f && max != min) {
+        t = Mathf::Clamp01(t + m_sliderNudge);
+        result = min + t * (max - min);
+        touched = true;
+        m_sliderNudge = 0.0f;  // one slider takes it
+    }
     if (enabled) {
-        const HitKey key{HitKind::Slider, hitRect};
+        const HitKey key = sliderKey;
         for (Contact& c : m_contacts) {
             if (!c.hasOwner || c.dragging || !c.ownerEnabled || c.canceled || !c.owner.Matches(key))
                 continue;
@@ -611,11 +553,14 @@ float Gui::HorizontalSlider(const Rect& r, float value, float min, float max, co
     DrawBackground(slider, state == VisualState::Active ? VisualState::Normal : state, bar);
     const Rect thumbRect{bar.x + t * travel, bar.y, thumbW, thumbH};
     DrawBackground(thumb, state, thumbRect);
+    if (focused)
+        DrawFocusFrame(hitRect);
 
     GuiItem& item = NewItem();
     item.kind = GuiControlKind::HorizontalSlider;
     item.rect = hitRect;
     item.pressed = touched && result != value;
+    item.focused = focused;
     item.value = result;
     Emit(item, &slider, {}, nullptr);
     return result;

@@ -33,7 +33,11 @@
 // keyboard or a pad: Tab, the arrow keys and the D-pad move a visible focus
 // through the enabled buttons of the last pass in reading order (rows from
 // the top, left to right in a row; Shift+Tab, Up and Left go back; the ends
-// wrap), and Return, Space or the pad's A press the focused one. A button
+// wrap), and Return, Space or the pad's A press the focused one. Sliders
+// take the focus too; a focused slider moves with Left and Right (and the
+// D-pad's), a step per press and steadily while held, and Up, Down and Tab
+// leave it. These are the keyboard's own keys and the pad's own buttons, so
+// rebinding the riding controls never moves the menus. A control
 // drawn while `focusable` is false is never focused, so a screen can keep a
 // button the ride shares keys with (the pause button while riding) out of
 // it. A pointer or touch going down hides the focus again.
@@ -44,11 +48,13 @@
 // world run without that wiring still works. BeginScript() should run
 // before every behaviour's OnGUI: each script starts from the default skin,
 // a white colour and enabled controls, whatever the one before it left.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Gamepad.h"
 #include "platform/GuiFont.h"
 #include "platform/GuiSkin.h"
 #include "platform/GuiText.h"
@@ -105,6 +111,12 @@ public:
     static constexpr float kDragFraction = 0.015f;
     static constexpr float kDefaultWidth = 1280.0f;
     static constexpr float kDefaultHeight = 720.0f;
+    // A focused slider moves this fraction of its range per Left or Right
+    // press, and, once a key is held longer than the delay (real seconds),
+    // this fraction per second.
+    static constexpr float kSliderStep = 0.05f;
+    static constexpr float kSliderRepeatDelay = 0.35f;
+    static constexpr float kSliderRepeatRate = 0.6f;
 
     // Reads presses from world.input() and the frame number from world.time().
     // `font` (the default: GuiFont::Default()) lays out every text.
@@ -237,6 +249,7 @@ public:
 
 private:
     void ResolveOwner(Contact& c);
+    void DrawFocusFrame(const Rect& screenRect);
     Vector2 ToGui(Vector2 bottomLeft) const { return {bottomLeft.x, m_screenHeight - bottomLeft.y}; }
     Rect ToScreen(const Rect& r) const { return {r.x + m_origin.x, r.y + m_origin.y, r.width, r.height}; }
     Rect Visible(const Rect& r) const;
@@ -279,7 +292,9 @@ private:
     bool m_focusShown = false;
     HitKey m_focus;
     bool m_focusPress = false;  // the focused button fires in this pass
-    bool m_dpadUpHeld = false, m_dpadDownHeld = false;
+    std::array<bool, kPadButtonCount> m_padWas{};  // the pad's buttons at the last focus update
+    float m_sliderNudge = 0.0f;    // fraction of its range the focused slider moves in this pass
+    float m_sliderHeldFor = 0.0f;  // real seconds Left or Right has been held on a slider
     std::vector<Hit> m_focusOrder;  // reused: the focusable buttons in reading order
     bool m_loggedOutsidePass = false;
     bool m_loggedNullTexture = false;

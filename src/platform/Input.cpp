@@ -34,6 +34,7 @@ void Input::BeginFrame(float unscaledDt, const std::vector<InputEvent>& events) 
 
     m_pressed.fill(false);
     m_released.fill(false);
+    m_keyboardPressed.fill(false);
     m_pointerPressed = false;
     m_pointerReleased = false;
     m_padLost = false;
@@ -58,8 +59,8 @@ void Input::BeginFrame(float unscaledDt, const std::vector<InputEvent>& events) 
 
     // The axes see the keys as they are after this frame's events, so the
     // frame in which a key goes down already moves the axis by its own dt.
-    UpdateAxis(m_horizontal, KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A, dt);
-    UpdateAxis(m_vertical, KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S, dt);
+    UpdateAxis(m_horizontal, dt);
+    UpdateAxis(m_vertical, dt);
 }
 
 void Input::ApplyKey(const KeyEvent& e) {
@@ -70,6 +71,7 @@ void Input::ApplyKey(const KeyEvent& e) {
         if (m_held[i])
             return;  // auto-repeat
         m_held[i] = true;
+        m_keyboardPressed[i] = true;
         if (!m_padHeld[i])
             m_pressed[i] = true;
     } else {
@@ -231,12 +233,11 @@ void Input::ApplyTouch(const TouchEvent& e) {
         t.phase = e.phase;
 }
 
-void Input::UpdateAxis(AxisState& axis, KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt,
-                       float dt) {
+void Input::UpdateAxis(AxisState& axis, float dt) {
     float target = 0.0f;
-    if (GetKey(plus) || GetKey(plusAlt))
+    if (GetKey(axis.plus) || GetKey(axis.plusAlt))
         target += 1.0f;
-    if (GetKey(minus) || GetKey(minusAlt))
+    if (GetKey(axis.minus) || GetKey(axis.minusAlt))
         target -= 1.0f;
     axis.raw = target;
 
@@ -286,6 +287,20 @@ float Input::GetAxis(std::string_view name) const {
     return axis ? axis->value : 0.0f;
 }
 
+void Input::SetAxisKeys(std::string_view name, KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) {
+    AxisState* axis = name == "Horizontal" ? &m_horizontal : name == "Vertical" ? &m_vertical : nullptr;
+    if (!axis)
+        return;
+    axis->plus = plus;
+    axis->plusAlt = plusAlt;
+    axis->minus = minus;
+    axis->minusAlt = minusAlt;
+}
+
+bool Input::GetKeyboardKeyDown(KeyCode key) const {
+    return IsValidKey(key) && m_keyboardPressed[Index(key)];
+}
+
 float Input::GetAxisRaw(std::string_view name) const {
     const AxisState* axis = FindAxis(name);
     return axis ? axis->raw : 0.0f;
@@ -321,8 +336,9 @@ void Input::Reset() {
     m_pad.axes.fill(0.0f);
     m_pressed.fill(false);
     m_released.fill(false);
-    m_horizontal = {};
-    m_vertical = {};
+    m_keyboardPressed.fill(false);
+    m_horizontal.value = m_horizontal.raw = 0.0f;
+    m_vertical.value = m_vertical.raw = 0.0f;
     m_touches.clear();
     m_tracks.clear();
     m_pointerHeld = false;

@@ -70,13 +70,21 @@ public:
     bool GetKeyDown(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
 
-    // "Horizontal" (RightArrow/D +1, LeftArrow/A -1) and "Vertical"
-    // (UpArrow/W +1, DownArrow/S -1). GetAxis ramps towards the held value at
+    // "Horizontal" (by default RightArrow/D +1, LeftArrow/A -1) and
+    // "Vertical" (UpArrow/W +1, DownArrow/S -1). GetAxis ramps towards the held value at
     // 3 per second, falls back to 0 at 3 per second and jumps to 0 first when
     // the direction reverses. GetAxisRaw is the held value, -1, 0 or 1. Any
     // other name reads 0 and is logged once.
     float GetAxis(std::string_view name) const;
     float GetAxisRaw(std::string_view name) const;
+    // The keys an axis reads (the game's riding controls may move them);
+    // None for a key leaves that side with one key or none. Unknown names
+    // are ignored.
+    void SetAxisKeys(std::string_view name, KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt);
+
+    // Pressed this frame on the keyboard itself, not held for it by a pad
+    // control: the menus' own keys must not move with the riding controls.
+    bool GetKeyboardKeyDown(KeyCode key) const;
 
     // Live touches in the order they began. Phases follow the finger's last
     // event this frame; a finger without an event is Stationary; an Ended or
@@ -116,6 +124,7 @@ private:
     struct AxisState {
         float value = 0.0f;
         float raw = 0.0f;
+        KeyCode plus, plusAlt, minus, minusAlt;
     };
     // Book-keeping beside the public touch list, same order.
     struct TouchTrack {
@@ -133,8 +142,7 @@ private:
     // The keys the pad's bound controls hold now, with their edges.
     void UpdatePadKeys();
     void AgeTouches();
-    void UpdateAxis(AxisState& axis, KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt,
-                    float dt);
+    void UpdateAxis(AxisState& axis, float dt);
     int FindTouch(int fingerId) const;
     const AxisState* FindAxis(std::string_view name) const;
 
@@ -142,8 +150,9 @@ private:
     std::array<bool, kKeyCount> m_padHeld{};  // by the pad's bound controls
     std::array<bool, kKeyCount> m_pressed{};
     std::array<bool, kKeyCount> m_released{};
-    AxisState m_horizontal;
-    AxisState m_vertical;
+    std::array<bool, kKeyCount> m_keyboardPressed{};
+    AxisState m_horizontal{0.0f, 0.0f, KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A};
+    AxisState m_vertical{0.0f, 0.0f, KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S};
     std::vector<Touch> m_touches;
     std::vector<TouchTrack> m_tracks;
     Vector3 m_acceleration = kFlatAcceleration;

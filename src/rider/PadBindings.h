@@ -10,8 +10,10 @@
 //   left/right shoulder     the other two trick sets (Left Shift, Right Shift)
 //   D-pad up / down         front flip, drop in / back flip (Y, H)
 //   left / right stick click  the two manuals (Q, E)
-//   D-pad left / right      Left, Right (menus)
-//   Start, B                pause, back (Escape)
+//   D-pad left / right      Left, Right
+//   Start, B                pause, back (Escape)     Back   slow motion (N)
+// These are the defaults of the riding table (RideBindings.h), which the
+// Controls screen changes; B stays the back button.
 #include <vector>
 
 #include "platform/Gamepad.h"
@@ -25,6 +27,7 @@ inline constexpr float kTrickStickDeadZone = 0.5f;
 // A trigger counts as pressed beyond this much of its travel.
 inline constexpr float kTriggerPressed = 0.3f;
 
+// The default controls of the riding table (RideBindings.h), as Input takes them.
 std::vector<pl::PadBinding> DefaultPadBindings();
 
 }  // namespace rider

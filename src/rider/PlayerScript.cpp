@@ -52,6 +52,9 @@ pl::Sequence PlayerScript::StartSteps() {
     MenToMap = world().Find(kRunManagerObjectName);
     ControlWith = PrefInt(PrefKeys::ControlWith);
     ToFlyOut = PrefInt(PrefKeys::ToFlyOut);
+    // The Controls screen's choices; the pad and the axes follow them too.
+    m_controls = rider::LoadRideBindings(world().prefs());
+    rider::ApplyRideBindings(world().input(), m_controls);
     MainCam = world().FindWithTag(kMainCameraTag);
 
     co_await pl::NextFrame{};

@@ -44,6 +44,7 @@
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "rider/HudLayout.h"
+#include "rider/RideBindings.h"
 #include "rider/TrickStateIndex.h"
 
 class RunReports;
@@ -280,6 +281,8 @@ public:
     void OnGUI() override;
     void Reflect(pl::FieldVisitor& v) override;
     bool RegistersForDump() const override { return true; }
+    // The riding controls he reads (loaded from the store at his start).
+    const rider::RideBindings& controls() const { return m_controls; }
 
 private:
     // Per-frame steps that the update calls in its fixed order.
@@ -327,4 +330,7 @@ private:
     // The run manager's game mode; 0 (a timed run) when the scene has none.
     int RunGameMode() const;
     pl::Sequence ResetBikeRailLater();
+
+    // The riding controls in force, read from the store when he starts.
+    rider::RideBindings m_controls = rider::DefaultRideBindings();
 };

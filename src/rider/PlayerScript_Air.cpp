@@ -188,9 +188,10 @@ void PlayerScript::CheckForJump() {
     };
 
     if (OnPC) {
-        if (input.GetKeyUp(pl::KeyCode::Space) && jump())
+        const pl::KeyCode jumpKey = m_controls.Key(rider::RideAction::Jump);
+        if (input.GetKeyUp(jumpKey) && jump())
             return;
-        if (input.GetKey(pl::KeyCode::Space)) {
+        if (input.GetKey(jumpKey)) {
             crouch();
             return;
         }

@@ -340,7 +340,7 @@ void PlayerScript::GrindStep() {
         const pl::Input& input = world().input();
         bool drop = false;
         if (OnPC) {
-            drop = input.GetKeyDown(pl::KeyCode::Y);
+            drop = input.GetKeyDown(m_controls.Key(rider::RideAction::DropIn));
         } else {
             const pl::Rect button = HudRect(kDropDownButton);
             for (const pl::Touch& touch : input.touches()) {

@@ -154,8 +154,9 @@ void PlayerScript::CheckForTricks() {
     const pl::Input& input = world().input();
 
     if (OnPC) {
-        // Manual keys: Q the kind-1 manual, E the kind-2 one.
-        const pl::KeyCode manualKeys[2] = {pl::KeyCode::Q, pl::KeyCode::E};
+        // Manual keys (Q and E unless rebound): the kind-1 and kind-2 manuals.
+        const pl::KeyCode manualKeys[2] = {m_controls.Key(rider::RideAction::Manual),
+                                           m_controls.Key(rider::RideAction::NoseManual)};
         for (int kind = 1; kind <= 2; ++kind) {
             if (input.GetKey(manualKeys[kind - 1]) && !Falling && !Sliding && Manual == 0 && !StopManual) {
                 Manual = kind;
@@ -167,15 +168,15 @@ void PlayerScript::CheckForTricks() {
 
         PressingTrick = 0;
         PressingSpecial = 0;
-        if (input.GetKey(pl::KeyCode::LeftShift))
+        if (input.GetKey(m_controls.Key(rider::RideAction::TrickSetUpper)))
             PressingSpecial = 1;
-        if (input.GetKey(pl::KeyCode::RightShift))
+        if (input.GetKey(m_controls.Key(rider::RideAction::TrickSetLower)))
             PressingSpecial = 2;
 
         // The highest held digit wins; letting go of 2..8 drops the trick at once.
-        const pl::KeyCode digits[8] = {pl::KeyCode::Alpha1, pl::KeyCode::Alpha2, pl::KeyCode::Alpha3,
-                                       pl::KeyCode::Alpha4, pl::KeyCode::Alpha5, pl::KeyCode::Alpha6,
-                                       pl::KeyCode::Alpha7, pl::KeyCode::Alpha8};
+        pl::KeyCode digits[8];
+        for (int k = 0; k < 8; ++k)
+            digits[k] = m_controls.Key(static_cast<rider::RideAction>(static_cast<int>(rider::RideAction::Trick1) + k));
         for (int k = 1; k <= 8; ++k) {
             if (input.GetKey(digits[k - 1])) {
                 PressingTrick = kSpecialStride * PressingSpecial + k;
@@ -193,8 +194,8 @@ void PlayerScript::CheckForTricks() {
         PressingFlipBack = false;
         if (Grounded || Sliding || WallRiding)
             return;
-        const bool back = input.GetKey(pl::KeyCode::H);
-        const bool forw = input.GetKey(pl::KeyCode::Y);
+        const bool back = input.GetKey(m_controls.Key(rider::RideAction::BackFlip));
+        const bool forw = input.GetKey(m_controls.Key(rider::RideAction::FrontFlip));
         if (!back && !forw)
             return;
         if (back)

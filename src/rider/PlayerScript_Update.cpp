@@ -47,7 +47,7 @@ void PlayerScript::Update() {
     pl::GameTime& time = world().time();
 
     // 1. Slow-motion toggle; it also ends a pause.
-    if (world().input().GetKeyUp(pl::KeyCode::N))
+    if (world().input().GetKeyUp(m_controls.Key(rider::RideAction::SlowMotion)))
         time.SetTimeScale(time.timeScale() == 1.0f ? kSlowMotion : 1.0f);
     // 2.
     RefreshScreenSize();

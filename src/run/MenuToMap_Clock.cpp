@@ -17,7 +17,12 @@ void MenuToMap::Update() {
     if (!RightPlace || TimeUp || DoneFlag)
         return;
 
-    if (world().input().GetKeyDown(pl::KeyCode::Escape)) {
+    // Escape is the back key (and a phone's back button); the player's own
+    // pause key does the same.
+    const PlayerScript* rider = Rider();
+    const pl::KeyCode pauseKey = rider ? rider->controls()[rider::RideAction::Pause].keys[1] : pl::KeyCode::None;
+    const pl::Input& keys = world().input();
+    if (keys.GetKeyDown(pl::KeyCode::Escape) || keys.GetKeyDown(pauseKey)) {
         if (ShowTrickList) {
             ShowTrickList = false;
             ShowGrindList = false;

@@ -64,6 +64,7 @@ constexpr const PrefKey* kAllSingles[] = {
     &ShoeCol,       &ShirtCol2,         &ShoeCol2,        &SkinCol,       &AccCol,
     &MainCol,       &SteerCol,          &PegsCol,         &RimsCol,       &CrankCol,
     &TireCol,       &HandleCol,         &SeatCol,         &NoRumble,      &GhostOff,
+    &RideKeys,      &RidePadControls,
 };
 
 constexpr const NumberedPrefKey* kFamilies[] = {

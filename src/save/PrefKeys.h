@@ -92,6 +92,10 @@ inline constexpr PrefKey Mute{"Mute", PrefKind::Int, "0", "1: sound off"};
 inline constexpr PrefKey NoRumble{"NoRumble", PrefKind::Int, "0", "1: a game pad never rumbles"};
 inline constexpr PrefKey GhostOff{"GhostOff", PrefKind::Int, "0",
                                   "1: no best-run ghost or score gap in timed runs"};
+// The Controls screen's bindings: Action=Key,Key;... and Action=Control,Control;...
+inline constexpr PrefKey RideKeys{"RideKeys", PrefKind::String, "\"\"", "riding keys per action (empty: defaults)"};
+inline constexpr PrefKey RidePadControls{"RidePadControls", PrefKind::String, "\"\"",
+                                         "pad controls per action (empty: defaults)"};
 inline constexpr PrefKey ToFlyOut{"ToFlyOut", PrefKind::Int, "0",
                                   "at the top of a ramp: 0 Dont Crouch, 1 Press Down"};
 inline constexpr PrefKey ControlWith{"ControlWith", PrefKind::Int, "0",

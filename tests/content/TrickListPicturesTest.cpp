@@ -118,4 +118,28 @@ TEST(TrickListPictures, PaintedTwoToOneAndChangeWithTheTable) {
         << "an air trick is not on the grind list";
 }
 
+TEST(TrickListRows, TheListsNameTheKeysInForce) {
+    rider::RideBindings b = rider::DefaultRideBindings();
+    rider::BindKey(b, rider::RideAction::Trick5, pl::KeyCode::K);
+    rider::BindKey(b, rider::RideAction::TrickSetUpper, pl::KeyCode::G);
+    rider::BindKey(b, rider::RideAction::BackFlip, pl::KeyCode::B);
+    rider::BindKey(b, rider::RideAction::Manual, pl::KeyCode::M);
+    const std::pair<int, const char*> cases[] = {{5, "K"}, {13, "G K"}, {21, "RShift K"}, {1, "1"}, {9, "G 1"}};
+    for (auto [input, keys] : cases)
+        EXPECT_EQ(parkline::TrickInputKeys(input, b), keys) << input;
+    std::set<std::string> named;
+    for (const auto& row : AllRows(parkline::TrickListSections(Table(), b)))
+        named.insert(row.keys + " " + row.name);
+    EXPECT_TRUE(named.count("B Back Flip"));
+    EXPECT_TRUE(named.count("M Manual"));
+    for (const auto& row : AllRows(parkline::GrindListSections(Table(), b)))
+        EXPECT_NE(row.keys, "Q") << row.name << ": the manual's key moved";
+
+    // The picture shows it: painted anew, and once per set of keys.
+    const parkline::TrickListPictures& shipped = parkline::SharedTrickListPictures();
+    const parkline::TrickListPictures& rebound = parkline::SharedTrickListPictures(b);
+    EXPECT_NE(rebound.trickList->pixels(), shipped.trickList->pixels());
+    EXPECT_EQ(parkline::SharedTrickListPictures(b).trickList, rebound.trickList);
+}
+
 }  // namespace

@@ -243,7 +243,10 @@ TEST(MenuScreens, PlayMapShowsTheLoadingScreenWithATipWhileTheMapLoads) {
     EXPECT_TRUE(menu.ShowLoad);
     EXPECT_EQ(game.world.activeScene(), 0);
     ASSERT_LT(menu.RandomTip, static_cast<int>(menu.AllTips.size()));
-    const std::string tip = "Tip: " + menu.AllTips[static_cast<size_t>(menu.RandomTip)];
+    // The tip names the controls in force, never the marks it is written with.
+    const std::string tip = "Tip: " + rider::FillBindingNames(menu.AllTips[static_cast<size_t>(menu.RandomTip)],
+                                                              rider::DefaultRideBindings());
+    EXPECT_EQ(tip.find('{'), std::string::npos) << tip;
     game.RunFrames(1);  // the menu is gone after this frame
     // The last menu picture, drawn before the map replaced it.
     EXPECT_NE(game.Drawn(GuiControlKind::Label, "Loading... Get ready!"), nullptr);

@@ -52,6 +52,9 @@ std::set<std::string> ExpectedKeys() {
         // Added by the game beyond the inherited profile: pad rumble and the best-run ghost.
         "NoRumble",
         "GhostOff",
+        // ... and the Controls screen's bindings.
+        "RideKeys",
+        "RidePadControls",
     };
     for (int i = 0; i <= 4; ++i)
         keys.insert("Chal" + std::to_string(i));

@@ -6,6 +6,8 @@
 #include "content/RunManagerTemplate.h"
 #include "content/editor/ParkKit.h"
 #include "content/maps/MapLoader.h"
+#include "content/TrickListPictures.h"
+#include "content/menu/HowToPage.h"
 #include "content/menu/MenuPictures.h"
 #include "content/menu/MenuTexts.h"
 #include "content/rider/CustomizationPictures.h"
@@ -20,6 +22,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Screenshot.h"
 #include "platform/SoundSynth.h"
@@ -158,6 +161,26 @@ void FillMenuScript(pl::World& world, MenuScript& menu, pl::GameObject& model) {
             menu.GrindListText = manager->GrindListText;
         }
     }
+    // The trick lists and the how-to page name the riding controls in force:
+    // the menu hands them over at its start and after every change.
+    menu.RideBindingsShown = [](MenuScript& m, const rider::RideBindings& controls) {
+        const TrickListPictures& lists = SharedTrickListPictures(controls);
+        m.TrickListText = lists.trickList;
+        m.GrindListText = lists.grindList;
+        if (m.MenuToMapPfb)
+            if (auto* manager = m.MenuToMapPfb->GetComponent<MenuToMap>()) {
+                manager->TrickListText = lists.trickList;
+                manager->GrindListText = lists.grindList;
+            }
+    };
+    // The page is written when it is opened, into the profile's folder (none
+    // for a profile in memory: the shipped page then).
+    const pl::PrefsStore* prefs = world.prefs();
+    const std::filesystem::path pageFolder =
+        prefs && !prefs->path().empty() ? prefs->path().parent_path() : std::filesystem::path{};
+    menu.HowToPageMaker = [howTo = menu.HowToLink, pageFolder](const rider::RideBindings& controls) {
+        return HowToPageFor(howTo, controls, pageFolder);
+    };
 }
 
 }  // namespace

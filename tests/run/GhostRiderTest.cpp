@@ -12,6 +12,7 @@
 #include "run/GhostRider.h"
 #include "run/GhostRules.h"
 #include "save/BestRun.h"
+#include "save/BestRunWriter.h"
 #include "save/PrefKeys.h"
 
 namespace {
@@ -53,6 +54,8 @@ void RideAndClose(const Profile& profile, int scene, int points) {
     m.TimeLeft = 0.02f;
     game.RunFrames(3);
     ASSERT_TRUE(m.TimeUp);
+    // The best is written off the frame; the tests below read the file itself.
+    ghost::SharedBestRunWriter().Wait();
 }
 
 TEST(GhostRecord, ANewRecordIsKeptWithItsSamplesAndOnlyThen) {

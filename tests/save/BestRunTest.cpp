@@ -103,8 +103,10 @@ TEST(BestRunFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back->samples[1].points, 500);
     EXPECT_FALSE(back->samples[2].visible);
     EXPECT_EQ(back->samples[2].rootPosition.x, 4.0f);
-    EXPECT_EQ(back->samples[1].bones[1].y, run.samples[1].bones[1].y);
-    EXPECT_EQ(back->samples[2].offsets[1].y, 0.9f);
+    // Moving rotations and positions are kept to 16 bits: far closer than
+    // anything a ghost could show.
+    EXPECT_NEAR(back->samples[1].bones[1].y, run.samples[1].bones[1].y, 1e-4f);
+    EXPECT_NEAR(back->samples[2].offsets[1].y, 0.9f, 1e-4f);
     EXPECT_EQ(back->samples[2].offsets[0].y, 1.0f) << "a position that never changes, written once";
 }
 

@@ -167,32 +167,58 @@ std::string FormatGap(int gap) {
 
 namespace {
 
-// Rotations are unit quaternions: each component as a signed 16-bit
-// fraction is within 1/65534 of the truth, a few thousandths of a degree,
-// far below what a see-through ghost could show.
+// Rotations are unit quaternions, kept as their three smallest components
+// (the largest follows from them, its sign made positive, which names the
+// same rotation) in 15 bits each plus the largest one's index: 6 bytes, and
+// within 1/46000 per component, a few thousandths of a degree, far below
+// what a see-through ghost could show.
 constexpr float kUnit = 32767.0f;
-
-int16_t Quantize(float v) {
-    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * kUnit));
-}
+constexpr float kSmallReach = 0.70710678f;  // no component but the largest exceeds 1/sqrt(2)
+constexpr uint32_t kSmallSteps = 32767;
 
 void WriteRotation(Writer& w, pl::Quaternion q) {
-    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(n > 1e-6f) || !std::isfinite(n)) q = pl::Quaternion::identity();
-    else q = {q.x / n, q.y / n, q.z / n, q.w / n};
-    for (float c : {q.x, q.y, q.z, q.w}) w.I16(Quantize(c));
+    float c[4] = {q.x, q.y, q.z, q.w};
+    const float n = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3]);
+    if (!(n > 1e-6f) || !std::isfinite(n)) c[0] = c[1] = c[2] = 0.0f, c[3] = 1.0f;
+    else for (float& v : c) v /= n;
+    int largest = 0;
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(c[i]) > std::fabs(c[largest])) largest = i;
+    const float sign = c[largest] < 0.0f ? -1.0f : 1.0f;
+    uint64_t bits = static_cast<uint64_t>(largest);
+    for (int i = 0; i < 4; ++i) {
+        if (i == largest) continue;
+        const float unit = std::clamp(sign * c[i] / kSmallReach, -1.0f, 1.0f) * 0.5f + 0.5f;
+        bits = bits << 15 | static_cast<uint64_t>(std::lround(unit * kSmallSteps));
+    }
+    for (int i = 0; i < 6; ++i) w.U8(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
 bool ReadRotation(Reader& r, pl::Quaternion& q) {
-    int16_t c[4] = {0, 0, 0, 0};
-    for (int16_t& v : c)
-        if (!r.I16(v)) return false;
-    q = {c[0] / kUnit, c[1] / kUnit, c[2] / kUnit, c[3] / kUnit};
-    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    // A stored unit quaternion reads back with a length within a hair of 1:
-    // anything far off is damage, not rounding.
-    if (n2 < 0.81f || n2 > 1.21f) return false;
-    const float n = std::sqrt(n2);
+    uint64_t bits = 0;
+    for (int i = 0; i < 6; ++i) {
+        uint8_t b = 0;
+        if (!r.U8(b)) return false;
+        bits |= static_cast<uint64_t>(b) << (8 * i);
+    }
+    // 2 + 3 x 15 bits are used: a set 48th bit is damage.
+    if (bits >> 47) return false;
+    const int largest = static_cast<int>(bits >> 45);
+    float c[4];
+    float sum = 0.0f;
+    for (int i = 3; i >= 0; --i) {
+        if (i == largest) continue;
+        const float unit = static_cast<float>(bits & 0x7fff) / kSmallSteps;
+        bits >>= 15;
+        c[i] = (unit * 2.0f - 1.0f) * kSmallReach;
+        sum += c[i] * c[i];
+    }
+    // The largest of four unit components is at least 1/2, so the other
+    // three hold at most 3/4 of the length: more is damage, not rounding.
+    if (sum > 0.76f) return false;
+    c[largest] = std::sqrt(std::max(0.0f, 1.0f - sum));
+    q = {c[0], c[1], c[2], c[3]};
+    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     q = {q.x / n, q.y / n, q.z / n, q.w / n};
     return true;
 }
@@ -300,7 +326,7 @@ std::optional<BestRun> Decode(const std::vector<uint8_t>& bytes, std::string* er
     std::vector<float> step(bones, 1.0f);
     std::vector<pl::Quaternion> fixedRot(bones);
     std::vector<pl::Vector3> fixedPos(bones);
-    size_t sampleBytes = 4 + 4 + 1 + 3 * 4 + 4 * 2;
+    size_t sampleBytes = 4 + 4 + 1 + 3 * 4 + 6;
     for (uint32_t k = 0; k < bones; ++k) {
         uint8_t flag = 0;
         pl::Quaternion& q = fixedRot[k];
@@ -314,7 +340,7 @@ std::optional<BestRun> Decode(const std::vector<uint8_t>& bytes, std::string* er
             return std::nullopt;
         }
         moves[k] = flag;
-        sampleBytes += ((flag & kTurns) ? 8 : 0) + ((flag & kShifts) ? 6 : 0);
+        sampleBytes += ((flag & kTurns) ? 6 : 0) + ((flag & kShifts) ? 6 : 0);
     }
     // The samples' size is known now: check it before taking any memory.
     if (r.left() < samples * sampleBytes) {

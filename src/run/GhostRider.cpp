@@ -323,7 +323,8 @@ void GhostRider::OnGUI() {
     if (!gap || !gui)
         return;
     const float W = gui->screenWidth(), H = gui->screenHeight();
-    std::vector<pl::Rect> elements;
+    std::vector<pl::Rect>& elements = m_elements;  // kept, so a frame allocates nothing
+    elements.clear();
     const size_t n = std::min(run.GUIPositions.size(), run.GUISizes.size());
     for (size_t k = 0; k < n; ++k)
         elements.push_back({W * run.GUIPositions[k].x, H * run.GUIPositions[k].y, W * run.GUISizes[k].x,
@@ -341,7 +342,12 @@ void GhostRider::OnGUI() {
     skin.label.fontSize = pl::FontSizeFor(W, 0.03f);
     const ghost::GapSign sign = ghost::SignOf(*gap);
     gui->color = sign == ghost::GapSign::Ahead ? kAhead : sign == ghost::GapSign::Behind ? kBehind : run.GUIColor;
-    gui->Label(*at, ghost::FormatGap(*gap));
+    // The text is made again only when the gap changes, not every frame.
+    if (!m_gapText || *gap != m_gapShown) {
+        m_gapShown = *gap;
+        m_gapText = ghost::FormatGap(*gap);
+    }
+    gui->Label(*at, *m_gapText);
     gui->color = saved;
     skin.label.fontSize = font;
 }

@@ -91,4 +91,7 @@ private:
     std::vector<size_t> m_moving;    // the bones whose rotation changes in the best run
     std::vector<size_t> m_shifting;  // the bones whose position changes in it
     ghost::GhostPose m_pose;
+    int m_gapShown = 0;
+    std::optional<std::string> m_gapText;
+    std::vector<pl::Rect> m_elements;
 };

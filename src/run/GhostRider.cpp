@@ -2,6 +2,9 @@
 
 #include <ctime>
 #include <map>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Format.h"
 #include "platform/Gui.h"
@@ -9,28 +12,37 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/World.h"
+#include "rider/PiecesOnBones.h"
 #include "rider/PlayerScript.h"
+#include "run/GhostRiderMesh.h"
 #include "run/GhostRules.h"
 #include "run/MenuToMap.h"
+#include "save/BestRunWriter.h"
 
 namespace {
 
 // How much of the rider shows through: enough to read the line, too little
 // to mistake the ghost for the rider.
 constexpr float kGhostAlpha = 0.35f;
+// One highlight for the whole ghost: the rider's own range from matt tyres
+// to a glossy frame hardly shows through a see-through surface.
+constexpr float kGhostGloss = 0.4f;
 constexpr pl::Color kAhead{0.2f, 0.95f, 0.3f, 1.0f};
 constexpr pl::Color kBehind{1.0f, 0.25f, 0.2f, 1.0f};
 constexpr int kClockElement = 10;
 constexpr int kPointsElement = 11;
 
-// Every transform below `root`, parents before children, with its path.
-void CollectBones(pl::Transform& root, const std::string& prefix, std::vector<pl::Transform*>& out,
+// The transforms below `root` that are in `wanted`, parents before
+// children, with their paths.
+void CollectBones(pl::Transform& root, const std::string& prefix,
+                  const std::unordered_set<const pl::Transform*>& wanted, std::vector<pl::Transform*>& out,
                   std::vector<std::string>& paths) {
     for (pl::Transform* child : root.children()) {
+        if (!wanted.count(child)) continue;
         const std::string path = prefix.empty() ? child->gameObject().name : prefix + "/" + child->gameObject().name;
         out.push_back(child);
         paths.push_back(path);
-        CollectBones(*child, path, out, paths);
+        CollectBones(*child, path, wanted, out, paths);
     }
 }
 
@@ -55,8 +67,9 @@ void GhostRider::Start() {
         return;
     }
     m_riderObject = &riderModel->gameObject();
-    CollectBones(*riderModel, "", m_bones, m_recording.bones);
+    CollectSkeleton();
     m_recording.map = map;
+    m_recording.samples.reserve(static_cast<size_t>(MenuToMap::kRunSeconds * ghost::kSampleRate) + 64);
     if (dataDir.empty())
         return;
     std::string why;
@@ -79,47 +92,113 @@ void GhostRider::Start() {
                                         {"drawn", ghostBuilt()}});
 }
 
+void GhostRider::CollectSkeleton() {
+    // Every part, worn or not, so the bone list is the model's and not the
+    // outfit's: a best ridden in other clothes still races.
+    std::unordered_set<const pl::Transform*> wanted;
+    for (const PiecesOnBones* part : riderModel->gameObject().GetComponentsInChildren<PiecesOnBones>(true)) {
+        for (size_t i = 0; i < part->PieceCount(); ++i) {
+            const PiecesOnBones::Piece p = part->PieceAt(i);
+            if (!p.piece || !p.bone) continue;
+            m_pieces.push_back({p.piece, p.bone, p.offsetPosition, p.offsetRotation});
+            for (const pl::Transform* t = p.bone; t && t != riderModel.get(); t = t->parent()) wanted.insert(t);
+        }
+    }
+    CollectBones(*riderModel, "", wanted, m_bones, m_recording.bones);
+}
+
 void GhostRider::BuildGhost() {
     pl::GameObject* root = world().CreateGameObject("Ghost");
     m_ghostRoot = root;
-    std::map<const pl::Material*, pl::MaterialPtr> seeThrough;
-    std::map<std::string, pl::Transform*> byPath;
+    std::unordered_map<const pl::Transform*, size_t> boneIndex;
     m_ghostBones.assign(m_bones.size(), nullptr);
     for (size_t i = 0; i < m_bones.size(); ++i) {
         const pl::Transform& bone = *m_bones[i];
-        const std::string& path = m_recording.bones[i];
-        const size_t slash = path.rfind('/');
+        boneIndex[&bone] = i;
+        // Recorded bones are listed parents first, and a bone's parent is
+        // either the model or another recorded bone.
         pl::Transform* parent = &root->transform();
-        if (slash != std::string::npos) {
-            auto it = byPath.find(path.substr(0, slash));
-            if (it != byPath.end()) parent = it->second;
-        }
+        if (auto it = boneIndex.find(bone.parent()); it != boneIndex.end() && m_ghostBones[it->second])
+            parent = m_ghostBones[it->second].get();
         pl::GameObject* copy = world().CreateGameObject(bone.gameObject().name, parent);
-        copy->SetActive(bone.gameObject().activeSelf());
         pl::Transform& t = copy->transform();
         t.SetLocalPosition(bone.localPosition());
         t.SetLocalRotation(bone.localRotation());
         t.SetLocalScale(bone.localScale());
-        byPath[path] = &t;
         m_ghostBones[i] = &t;
-        const auto* source = bone.gameObject().GetComponent<pl::MeshRenderer>();
-        if (!source || !source->mesh) continue;
-        pl::MaterialPtr& mat = seeThrough[source->material.get()];
-        if (!mat) {
-            mat = source->material ? std::make_shared<pl::Material>(*source->material)
-                                   : std::make_shared<pl::Material>("Ghost");
-            mat->name += " (ghost)";
-            mat->renderMode = pl::Material::RenderMode::Transparent;
-            pl::Color c = mat->color();
-            // Lightened towards white so dark clothes still read as a ghost.
-            mat->SetColor({0.5f + 0.5f * c.r, 0.5f + 0.5f * c.g, 0.5f + 0.5f * c.b, kGhostAlpha});
+    }
+
+    // What is drawn, grouped by the bone it follows (none: the model itself)
+    // and by what one material cannot share: a texture, two-sidedness, light.
+    using GroupKey = std::tuple<size_t, const pl::Material*, bool, bool>;
+    constexpr size_t kModel = static_cast<size_t>(-1);
+    std::map<GroupKey, std::vector<ghostmesh::PieceToMerge>> groups;
+    std::unordered_map<const pl::Transform*, const Piece*> pieceOf;
+    for (const Piece& p : m_pieces) pieceOf[p.piece] = &p;
+    const pl::Matrix4x4 modelToWorld = riderModel->localToWorldMatrix();
+    for (const pl::MeshRenderer* r : riderModel->gameObject().GetComponentsInChildren<pl::MeshRenderer>()) {
+        if (!r->enabled || !r->mesh) continue;
+        const pl::Transform& at = r->gameObject().transform();
+        size_t bone = kModel;
+        pl::Matrix4x4 pieceToWorld = at.localToWorldMatrix();
+        if (auto it = pieceOf.find(&at); it != pieceOf.end() && boneIndex.count(it->second->bone)) {
+            // Where its part puts it on its bone, not where it happens to be now.
+            const Piece& p = *it->second;
+            bone = boneIndex[p.bone];
+            const pl::Quaternion q = p.bone->rotation();
+            pieceToWorld = pl::Matrix4x4::TRS(p.bone->position() + q * p.offsetPosition, q * p.offsetRotation,
+                                              at.lossyScale());
+        } else {
+            // Not placed by a part: it rides on the nearest recorded bone above it.
+            for (const pl::Transform* t = &at; t && t != riderModel.get(); t = t->parent())
+                if (auto b = boneIndex.find(t); b != boneIndex.end()) {
+                    bone = b->second;
+                    break;
+                }
         }
-        auto* r = copy->AddComponent<pl::MeshRenderer>(source->mesh, mat);
-        r->enabled = source->enabled;
+        const pl::Matrix4x4 groupToWorld = bone == kModel ? modelToWorld : m_bones[bone]->localToWorldMatrix();
+        const pl::Matrix4x4 toGroup = groupToWorld.inverse() * pieceToWorld;
+        if (ghostmesh::TooSmallToSee(*r->mesh, toGroup)) continue;
+        const pl::Material* mat = r->material.get();
+        const bool textured = mat && mat->mainTexture();
+        groups[{bone, textured ? mat : nullptr, mat && mat->doubleSided, mat && mat->unlit}].push_back(
+            {r->mesh.get(), toGroup, ghostmesh::GhostTint(mat ? mat->color() : pl::Color::white())});
+    }
+
+    const auto seeThrough = [](const pl::Material* like, bool doubleSided, bool unlit) {
+        auto m = std::make_shared<pl::Material>(like ? like->name + " (ghost)" : std::string("Ghost"));
+        if (like) {
+            m->SetMainTexture(like->mainTexture());
+            m->mainTextureScale = like->mainTextureScale;
+            m->mainTextureOffset = like->mainTextureOffset;
+        }
+        m->renderMode = pl::Material::RenderMode::Transparent;
+        m->doubleSided = doubleSided;
+        m->unlit = unlit;
+        m->SetColor({1.0f, 1.0f, 1.0f, kGhostAlpha});
+        m->SetFloat("_Glossiness", kGhostGloss);
+        return m;
+    };
+    std::map<std::tuple<bool, bool>, pl::MaterialPtr> plain;
+    for (const auto& [key, pieces] : groups) {
+        const auto& [bone, textured, doubleSided, unlit] = key;
+        pl::MaterialPtr mat;
+        if (textured) {
+            mat = seeThrough(textured, doubleSided, unlit);
+        } else {
+            pl::MaterialPtr& shared = plain[{doubleSided, unlit}];
+            if (!shared) shared = seeThrough(nullptr, doubleSided, unlit);
+            mat = shared;
+        }
+        pl::Transform* parent = bone == kModel ? &root->transform() : m_ghostBones[bone].get();
+        const std::string name = (bone == kModel ? std::string("Model") : m_bones[bone]->gameObject().name) + " (ghost)";
+        pl::GameObject* o = world().CreateGameObject(name, parent);
+        auto* r = o->AddComponent<pl::MeshRenderer>(ghostmesh::Merge(pieces, textured != nullptr, name), mat);
         r->shadowCastingMode = pl::ShadowCastingMode::Off;
         r->receiveShadows = false;
     }
     root->transform().SetLocalScale(riderModel->lossyScale());
+
     // Posing only what moves keeps the ghost's frame cost to its animated bones.
     const auto& samples = m_best->samples;
     for (size_t k = 0; k < m_ghostBones.size(); ++k) {
@@ -174,6 +253,8 @@ void GhostRider::PoseGhost(float clock) {
 }
 
 void GhostRider::LateUpdate() {
+    if (m_writing)
+        ReportWrite();
     if (!manager || !riderModel)
         return;
     MenuToMap& run = *manager;
@@ -205,13 +286,23 @@ void GhostRider::SaveIfRecord() {
 #endif
     if (dataDir.empty())
         return;
-    std::string why;
-    if (!ghost::Save(dataDir, m_recording, &why)) {
-        pl::Log::Warn(pl::Str("best run of map ", map, " not kept: ", why));
+    // Coded and written on the writer's thread: this is the frame the player
+    // sees his record on, and the disk may take longer than a frame.
+    ghost::SharedBestRunWriter().Submit(dataDir, std::move(m_recording));
+    m_recording = {};
+    m_writing = true;
+}
+
+void GhostRider::ReportWrite() {
+    const std::optional<ghost::BestRunWriter::Outcome> done = ghost::SharedBestRunWriter().TakeOutcome();
+    if (!done)
+        return;
+    m_writing = false;
+    if (!done->written) {
+        pl::Log::Warn(pl::Str("best run of map ", done->map, " not kept: ", done->error));
         return;
     }
-    world().events().Add("ghostSaved", {{"points", m_recording.points},
-                                        {"samples", static_cast<int>(m_recording.samples.size())}});
+    world().events().Add("ghostSaved", {{"points", done->points}, {"samples", done->samples}});
 }
 
 std::optional<int> GhostRider::Gap() const {
@@ -232,7 +323,8 @@ void GhostRider::OnGUI() {
     if (!gap || !gui)
         return;
     const float W = gui->screenWidth(), H = gui->screenHeight();
-    std::vector<pl::Rect> elements;
+    std::vector<pl::Rect>& elements = m_elements;  // kept, so a frame allocates nothing
+    elements.clear();
     const size_t n = std::min(run.GUIPositions.size(), run.GUISizes.size());
     for (size_t k = 0; k < n; ++k)
         elements.push_back({W * run.GUIPositions[k].x, H * run.GUIPositions[k].y, W * run.GUISizes[k].x,
@@ -250,7 +342,12 @@ void GhostRider::OnGUI() {
     skin.label.fontSize = pl::FontSizeFor(W, 0.03f);
     const ghost::GapSign sign = ghost::SignOf(*gap);
     gui->color = sign == ghost::GapSign::Ahead ? kAhead : sign == ghost::GapSign::Behind ? kBehind : run.GUIColor;
-    gui->Label(*at, ghost::FormatGap(*gap));
+    // The text is made again only when the gap changes, not every frame.
+    if (!m_gapText || *gap != m_gapShown) {
+        m_gapShown = *gap;
+        m_gapText = ghost::FormatGap(*gap);
+    }
+    gui->Label(*at, *m_gapText);
     gui->color = saved;
     skin.label.fontSize = font;
 }

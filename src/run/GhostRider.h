@@ -2,24 +2,29 @@
 // The best-run ghost of a timed run. The run manager adds it beside the
 // rider when a timed run on a map with records starts.
 //
-// It records this run: the rider model's world pose and every bone's local
-// rotation and position at 30 Hz of the run's clock, with the points at each sample.
-// When the run closes as the map's new record, that recording is written as
-// the map's best (atomically: the old best stays until the new one is whole).
+// It records this run: the rider model's world pose and the local rotation
+// and position of every bone his visible pieces follow (the parts tell
+// which, through PiecesOnBones) at 30 Hz of the run's clock, with the points
+// at each sample. When the run closes as the map's new record, that
+// recording is handed to the shared BestRunWriter, which writes it as the
+// map's best off the frame (atomically: the old best stays until the new one
+// is whole).
 //
-// It shows the previous best: a see-through copy of the rider and bike
-// (the rider's meshes with see-through copies of their materials, no
-// colliders, no shadow) posed from the stored samples at the same clock
-// time, and the live gap, this run's points minus the best run's at that
-// time, in green when ahead and red when behind, at a spot that covers no
-// HUD element.
+// It shows the previous best: a see-through copy of the rider and bike, a
+// copy of those bones carrying, per bone, one mesh merged from the pieces
+// that follow it (their colours kept as vertex colours, one see-through
+// material, no colliders, no shadow), posed from the stored samples at the
+// same clock time, and the live gap, this run's points minus the best run's
+// at that time, in green when ahead and red when behind, at a spot that
+// covers no HUD element.
 //
 // Callbacks:
 //   Start       loads the map's best run and builds the ghost (when shown).
 //   LateUpdate  after the rider and his animation moved: samples this run,
 //               poses the ghost, writes a new best once the run closed.
 //   OnGUI       the gap, while the run's HUD is up.
-// Event log: "ghostShown" (samples, points), "ghostSaved" (points, samples).
+// Event log: "ghostShown" (samples, points, drawn), "ghostSaved" (points,
+// samples; once the file is written, a frame or a few after the record).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +32,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "save/BestRun.h"
 
 class MenuToMap;
@@ -61,8 +67,20 @@ private:
     void BuildGhost();
     void PoseGhost(float clock);
     void SaveIfRecord();
+    void CollectSkeleton();
+    void ReportWrite();
+
+    // A visible piece of the rider and the bone it follows.
+    struct Piece {
+        pl::Transform* piece = nullptr;
+        pl::Transform* bone = nullptr;
+        pl::Vector3 offsetPosition;
+        pl::Quaternion offsetRotation;
+    };
 
     std::vector<pl::Transform*> m_bones;  // of this run's rider, in recording order
+    std::vector<Piece> m_pieces;          // of every part, worn or not
+    bool m_writing = false;               // a best handed to the writer, not reported yet
     std::optional<ghost::BestRun> m_best;
     ghost::BestRun m_recording;
     float m_nextSample = 0.0f;
@@ -73,4 +91,7 @@ private:
     std::vector<size_t> m_moving;    // the bones whose rotation changes in the best run
     std::vector<size_t> m_shifting;  // the bones whose position changes in it
     ghost::GhostPose m_pose;
+    int m_gapShown = 0;
+    std::optional<std::string> m_gapText;
+    std::vector<pl::Rect> m_elements;
 };

@@ -1,19 +1,25 @@
 #pragma once
 // The best timed run of a map, kept so the next run can race it: the rider
-// model's world pose and every bone's local rotation sampled at 30 Hz with
-// the run's points at each sample, so a ghost is drawn without simulating
-// anything, and (when the run was recorded) the replay that made it.
+// model's world pose and the local pose of every bone its visible pieces
+// follow, sampled at 30 Hz with the run's points at each sample, so a ghost
+// is drawn without simulating anything, and (when the run was recorded) the
+// replay that made it.
 //
 // One file per map in the data folder ("BestRun<map>.ghost"). A new best
 // replaces the old one only through WriteFileAtomically, so a crash while
-// writing keeps the previous best whole.
+// writing keeps the previous best whole; BestRunWriter does that off the
+// frame.
 //
-// File: the line "parkline-ghost 1", then little-endian binary: map, points,
+// File: the line "parkline-ghost 2", then little-endian binary: map, points,
 // sample count, bone count, the version and date texts, the bone paths, per
 // bone whether its rotation and its position change (each that never does
-// written once), the samples (clock, points, visible, root position and
-// rotation, the changing bone rotations and positions) and the replay text. Reading checks every count against the
-// bytes there are, so a cut or foreign file is refused, never half-read.
+// written once in full; a moving position's 16-bit step), the samples
+// (clock, points, visible, root position, then the root rotation and the
+// changing bone rotations as four signed 16-bit fractions each and the
+// changing bone positions as three 16-bit steps) and the replay text.
+// Reading checks every count against the bytes there are, so a cut, padded
+// or foreign file is refused, never half-read; a file of the first format
+// is refused by name and replaced by the next record.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,7 +32,7 @@
 namespace ghost {
 
 inline constexpr float kSampleRate = 30.0f;
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
 // Bounds a file is held to: a 150 s run is 4,501 samples; the cap leaves
 // room for a run held open by a last trick line.
 inline constexpr int kMaxSamples = 30 * 600;
@@ -48,7 +54,7 @@ struct BestRun {
     int points = 0;
     std::string version;  // of the build that rode it
     std::string date;     // when, "YYYY-MM-DD HH:MM" UTC
-    std::vector<std::string> bones;  // paths under the rider model, parents first
+    std::vector<std::string> bones;  // paths under the rider model of the bones pieces follow, parents first
     std::vector<GhostSample> samples;  // clock never decreasing
     std::string replay;  // the run's replay text; empty when it was not recorded
 };

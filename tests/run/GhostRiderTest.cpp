@@ -3,6 +3,7 @@
 // live gap drawn where it covers no HUD element, switched off by its key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "RunWorld.h"
@@ -12,6 +13,7 @@
 #include "run/GhostRider.h"
 #include "run/GhostRules.h"
 #include "save/BestRun.h"
+#include "save/BestRunWriter.h"
 #include "save/PrefKeys.h"
 
 namespace {
@@ -53,6 +55,8 @@ void RideAndClose(const Profile& profile, int scene, int points) {
     m.TimeLeft = 0.02f;
     game.RunFrames(3);
     ASSERT_TRUE(m.TimeUp);
+    // The best is written off the frame; the tests below read the file itself.
+    ghost::SharedBestRunWriter().Wait();
 }
 
 TEST(GhostRecord, ANewRecordIsKeptWithItsSamplesAndOnlyThen) {
@@ -185,6 +189,78 @@ TEST(GhostRace, NoGhostFromAnotherMapAndNoneWhenSwitchedOff) {
         EXPECT_EQ(game.recorder.Find(pl::GuiControlKind::Label, "\xE2\x88\x92" "1,250"), nullptr);
         EXPECT_FALSE(g->recording().samples.empty()) << "the run is still kept if it beats the record";
     }
+}
+
+// The union of the world boxes of the renderers below `root`.
+pl::Bounds WorldBox(pl::GameObject& root) {
+    pl::Bounds box{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    for (pl::MeshRenderer* r : root.GetComponentsInChildren<pl::MeshRenderer>()) {
+        if (!r->enabled || !r->mesh) continue;
+        const pl::Bounds b = r->worldBounds();
+        box.min = pl::Vector3::Min(box.min, b.min);
+        box.max = pl::Vector3::Max(box.max, b.max);
+    }
+    return box;
+}
+
+TEST(GhostRecord, OnlyTheBonesThePiecesFollowAreKept) {
+    Profile profile;
+    const int scene = parkline::kTestParkScene;
+    RideAndClose(profile, scene, 10);
+    std::string why;
+    const std::optional<ghost::BestRun> best = ghost::Load(profile.dir, scene, &why);
+    ASSERT_TRUE(best) << why;
+    RunWorld game;
+    profile.Use(game);
+    game.LaunchRun(scene, 0);
+    pl::Transform* model = Ghost(game)->riderModel.get();
+    ASSERT_NE(model, nullptr);
+    size_t below = 0;
+    std::vector<pl::Transform*> open{model};
+    while (!open.empty()) {
+        pl::Transform* t = open.back();
+        open.pop_back();
+        for (pl::Transform* c : t->children()) ++below, open.push_back(c);
+    }
+    EXPECT_LT(best->bones.size() * 3, below) << "the skeleton, not every piece on it";
+    for (const std::string& path : best->bones) {
+        pl::Transform* bone = model->Find(path);
+        ASSERT_NE(bone, nullptr) << path;
+        EXPECT_EQ(bone->gameObject().GetComponent<pl::MeshRenderer>(), nullptr) << path << " is a piece, not a bone";
+    }
+    for (const char* needed : {"rig/root/ORG-hips", "rig/Bike", "rig/Steer/WheelFront", "rig/Bike/Cranks/PedalL"})
+        EXPECT_NE(std::find(best->bones.begin(), best->bones.end(), needed), best->bones.end()) << needed;
+}
+
+TEST(GhostRace, MergedPerBoneTheGhostCoversTheRiderWhereHeRodeTheSameLine) {
+    Profile profile;
+    const int scene = parkline::kTestParkScene;
+    RideAndClose(profile, scene, 10);
+    RunWorld game;
+    profile.Use(game);
+    game.LaunchRun(scene, 0);
+    // The same frames as the stored run: the rider is where the ghost is.
+    game.RunFrames(58);
+    GhostRider* g = Ghost(game);
+    ASSERT_TRUE(g && g->ghostBuilt());
+    const auto ghostDraws = g->ghostRoot()->GetComponentsInChildren<pl::MeshRenderer>();
+    const auto riderDraws = g->riderModel->gameObject().GetComponentsInChildren<pl::MeshRenderer>();
+    EXPECT_LE(ghostDraws.size() * 2, riderDraws.size()) << "one draw per bone, not per piece";
+    EXPECT_LE(ghostDraws.size(), g->best()->bones.size() + 2);
+    const pl::Bounds rider = WorldBox(g->riderModel->gameObject());
+    const pl::Bounds seen = WorldBox(*g->ghostRoot());
+    EXPECT_LT(pl::Vector3::Distance(rider.min, seen.min), 0.03f) << rider.min << " " << seen.min;
+    EXPECT_LT(pl::Vector3::Distance(rider.max, seen.max), 0.03f) << rider.max << " " << seen.max;
+    // Its colours are the rider's, lightened: the shirt's red and the
+    // frame's blue are both there.
+    bool reddish = false, bluish = false;
+    for (pl::MeshRenderer* r : ghostDraws)
+        for (const pl::Color& c : r->mesh->colors) {
+            reddish = reddish || (c.r > 0.85f && c.g < 0.65f && c.b < 0.65f);
+            bluish = bluish || (c.b > 0.9f && c.r < 0.6f);
+        }
+    EXPECT_TRUE(reddish);
+    EXPECT_TRUE(bluish);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "save/BestRun.h"
+#include "save/BestRunWriter.h"
 
 namespace {
 
@@ -103,8 +107,10 @@ TEST(BestRunFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back->samples[1].points, 500);
     EXPECT_FALSE(back->samples[2].visible);
     EXPECT_EQ(back->samples[2].rootPosition.x, 4.0f);
-    EXPECT_EQ(back->samples[1].bones[1].y, run.samples[1].bones[1].y);
-    EXPECT_EQ(back->samples[2].offsets[1].y, 0.9f);
+    // Moving rotations and positions are kept to 16 bits: far closer than
+    // anything a ghost could show.
+    EXPECT_LT(pl::Quaternion::Angle(back->samples[1].bones[1], run.samples[1].bones[1]), 0.01f);
+    EXPECT_NEAR(back->samples[2].offsets[1].y, 0.9f, 1e-4f);
     EXPECT_EQ(back->samples[2].offsets[0].y, 1.0f) << "a position that never changes, written once";
 }
 
@@ -174,6 +180,170 @@ TEST(BestRunFile, AGhostOfAnotherMapIsNeverLoaded) {
     std::ofstream(ghost::FileFor(dir.path, 7)) << "not a ghost";
     EXPECT_FALSE(ghost::Load(dir.path, 7, &why));
     EXPECT_NE(why.find("not a ghost file"), std::string::npos) << why;
+}
+
+TEST(BestRunFile, RotationsAndMovingPositionsComeBackAsTheyWere) {
+    // Every kind of rotation the 6-byte coding must carry: each component the
+    // largest, negative largest components, near the identity and half turns.
+    const pl::Quaternion rotations[] = {
+        pl::Quaternion::identity(),
+        pl::Quaternion::Euler(0.0f, 179.9f, 0.0f),
+        pl::Quaternion::Euler(90.0f, 0.0f, 0.0f),
+        pl::Quaternion::Euler(0.0f, 0.0f, 180.0f),
+        pl::Quaternion::Euler(33.0f, -71.0f, 12.0f),
+        pl::Quaternion::Euler(0.001f, 0.002f, 0.0f),
+        pl::Quaternion{-0.5f, 0.5f, -0.5f, -0.5f},
+        pl::Quaternion{0.0f, -1.0f, 0.0f, 0.0f},
+        pl::Quaternion{0.2f, 0.3f, -0.9f, 0.1f}.normalized(),
+        pl::Quaternion{3.0f, 0.0f, 0.0f, 4.0f},  // not unit: stored as its unit rotation
+    };
+    ghost::BestRun run;
+    run.map = 2;
+    run.bones = {"rig", "rig/Bike", "rig/Bike/WheelRear"};
+    float clock = 0.0f;
+    for (const pl::Quaternion& q : rotations) {
+        ghost::GhostSample s;
+        s.clock = clock += 1.0f / 30.0f;
+        s.rootPosition = {120.5f, -3.25f, 7.0f};
+        s.rootRotation = q;
+        s.bones = {pl::Quaternion::identity(), q, pl::Quaternion::Inverse(q)};
+        // The hips bob by centimetres 1.2 m up; a far bone reaches 40 m.
+        s.offsets = {{0, 0, 0}, {0.0f, 1.2f + 0.01f * clock, -0.27f}, {40.0f * clock, 0.0f, -0.34f}};
+        run.samples.push_back(s);
+    }
+    std::string why;
+    const std::optional<ghost::BestRun> back = ghost::Decode(ghost::Encode(run), &why);
+    ASSERT_TRUE(back) << why;
+    ASSERT_EQ(back->samples.size(), run.samples.size());
+    for (size_t i = 0; i < run.samples.size(); ++i) {
+        const ghost::GhostSample& a = run.samples[i];
+        const ghost::GhostSample& b = back->samples[i];
+        EXPECT_EQ(b.clock, a.clock);
+        EXPECT_EQ(b.rootPosition.x, a.rootPosition.x) << "the world position stays a full float";
+        EXPECT_LT(pl::Quaternion::Angle(b.rootRotation, a.rootRotation), 0.01f) << i;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_LT(pl::Quaternion::Angle(b.bones[k], a.bones[k]), 0.01f) << "sample " << i << " bone " << k;
+            EXPECT_LT(pl::Vector3::Distance(b.offsets[k], a.offsets[k]), 40.0f / 30000.0f)
+                << "sample " << i << " bone " << k;
+        }
+        EXPECT_NEAR(b.offsets[1].y, a.offsets[1].y, 5e-5f) << "the hips to a twentieth of a millimetre";
+    }
+}
+
+TEST(BestRunFile, RefusesAFileOfTheFirstFormatAndDamagedRotations) {
+    TempDir dir;
+    // What the first builds wrote: the old first line and floats behind it.
+    std::vector<uint8_t> old;
+    for (char c : std::string("parkline-ghost 1\n")) old.push_back(static_cast<uint8_t>(c));
+    const std::vector<uint8_t> current = ghost::Encode(ThreeSamples());
+    old.insert(old.end(), current.begin() + 17, current.end());
+    std::string why;
+    EXPECT_FALSE(ghost::Decode(old, &why));
+    EXPECT_NE(why.find("older build"), std::string::npos) << why;
+    {
+        std::ofstream out(ghost::FileFor(dir.path, 4), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    }
+    EXPECT_FALSE(ghost::Load(dir.path, 4, &why));
+    EXPECT_NE(why.find("older build"), std::string::npos) << why;
+    // The next record replaces it.
+    ASSERT_TRUE(ghost::Save(dir.path, ThreeSamples(), &why)) << why;
+    EXPECT_TRUE(ghost::Load(dir.path, 4, &why)) << why;
+
+    // The last sample's last rotation: its unused top bit set, then three
+    // small components that cannot belong to a unit quaternion.
+    const size_t lastRotation = current.size() - (4 + ThreeSamples().replay.size()) - 6 - 6;
+    std::vector<uint8_t> topBit = current;
+    topBit[lastRotation + 5] |= 0x80;
+    EXPECT_FALSE(ghost::Decode(topBit, &why));
+    std::vector<uint8_t> tooLong = current;
+    for (size_t i = 0; i < 6; ++i) tooLong[lastRotation + i] = 0xff;
+    tooLong[lastRotation + 5] = 0x7f;
+    EXPECT_FALSE(ghost::Decode(tooLong, &why));
+    EXPECT_NE(why.find("not one"), std::string::npos) << why;
+}
+
+TEST(BestRunWriter, ACrashMidWriteKeepsTheOldBest) {
+    TempDir dir;
+    ghost::BestRunWriter writer;
+    std::string why;
+    ASSERT_TRUE(ghost::Save(dir.path, ThreeSamples(), &why)) << why;
+    ghost::BestRun better = ThreeSamples();
+    better.points = 5000;
+    for (AtomicWriteStep step : {AtomicWriteStep::TempCreated, AtomicWriteStep::HalfWritten, AtomicWriteStep::Written,
+                                 AtomicWriteStep::Synced}) {
+        AtomicWriteOptions crash;
+        crash.crashAt = [step](AtomicWriteStep at) { return at == step; };
+        writer.Submit(dir.path, better, crash);
+        writer.Wait();
+        const std::optional<ghost::BestRun> kept = ghost::Load(dir.path, 4, &why);
+        ASSERT_TRUE(kept) << "crash at step " << static_cast<int>(step) << ": " << why;
+        EXPECT_EQ(kept->points, 900) << "crash at step " << static_cast<int>(step);
+    }
+    writer.Submit(dir.path, better);
+    writer.Wait();
+    const std::optional<ghost::BestRunWriter::Outcome> done = writer.TakeOutcome();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->written) << done->error;
+    EXPECT_EQ(done->points, 5000);
+    EXPECT_EQ(done->samples, 3);
+    EXPECT_FALSE(writer.TakeOutcome()) << "handed out once";
+    const std::optional<ghost::BestRun> now = ghost::Load(dir.path, 4, &why);
+    ASSERT_TRUE(now) << why;
+    EXPECT_EQ(now->points, 5000);
+}
+
+TEST(BestRunWriter, TheNextWriteWaitsForThePendingOne) {
+    TempDir dir;
+    ghost::BestRunWriter writer;
+    std::atomic<bool> firstDone{false};
+    std::atomic<bool> secondStartedEarly{false};
+    AtomicWriteOptions slow;
+    slow.crashAt = [&](AtomicWriteStep at) {
+        // A slow disk: the first write takes a while between its steps.
+        if (at == AtomicWriteStep::HalfWritten) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (at == AtomicWriteStep::Renamed) firstDone = true;
+        return false;
+    };
+    AtomicWriteOptions watch;
+    watch.crashAt = [&](AtomicWriteStep at) {
+        if (at == AtomicWriteStep::TempCreated && !firstDone) secondStartedEarly = true;
+        return false;
+    };
+    ghost::BestRun first = ThreeSamples(), second = ThreeSamples();
+    first.points = 1000;
+    second.points = 2000;
+    writer.Submit(dir.path, first, slow);
+    EXPECT_TRUE(writer.Busy());
+    EXPECT_FALSE(writer.TakeOutcome()) << "no outcome while writing";
+    writer.Submit(dir.path, second, watch);
+    EXPECT_TRUE(firstDone) << "the second write started only after the first was in place";
+    writer.Wait();
+    EXPECT_FALSE(secondStartedEarly);
+    std::string why;
+    const std::optional<ghost::BestRun> now = ghost::Load(dir.path, 4, &why);
+    ASSERT_TRUE(now) << why;
+    EXPECT_EQ(now->points, 2000);
+}
+
+TEST(BestRunWriter, ARunThatWouldNotReadBackLeavesTheOldBest) {
+    TempDir dir;
+    std::string why;
+    ASSERT_TRUE(ghost::Save(dir.path, ThreeSamples(), &why)) << why;
+    ghost::BestRun broken = ThreeSamples();
+    broken.points = 7000;
+    broken.samples[1].rootPosition.y = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(ghost::Save(dir.path, broken, &why));
+    ghost::BestRunWriter writer;
+    writer.Submit(dir.path, broken);
+    writer.Wait();
+    const std::optional<ghost::BestRunWriter::Outcome> done = writer.TakeOutcome();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(done->written);
+    EXPECT_NE(done->error.find("would not read back"), std::string::npos) << done->error;
+    const std::optional<ghost::BestRun> kept = ghost::Load(dir.path, 4, &why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_EQ(kept->points, 900);
 }
 
 }  // namespace

@@ -25,6 +25,16 @@ void BoneAttachments::Apply() {
     }
 }
 
+size_t BoneAttachments::PieceCount() const {
+    return std::min({pieces.size(), bones.size(), offsetPositions.size(), offsetRotations.size()});
+}
+
+PiecesOnBones::Piece BoneAttachments::PieceAt(size_t i) const {
+    if (i >= PieceCount())
+        return {};
+    return {pieces[i].get(), bones[i].get(), offsetPositions[i], offsetRotations[i]};
+}
+
 void BoneAttachments::Reflect(pl::FieldVisitor& v) {
     v.Field("pieces", pieces);
     v.Field("bones", bones);

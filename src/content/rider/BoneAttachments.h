@@ -22,10 +22,11 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Transform.h"
+#include "rider/PiecesOnBones.h"
 
 namespace parkline {
 
-class BoneAttachments : public pl::Behaviour {
+class BoneAttachments : public pl::Behaviour, public PiecesOnBones {
     PL_COMPONENT(BoneAttachments)
 public:
     // Parallel lists, one entry per piece. Instantiate points the copies'
@@ -41,6 +42,8 @@ public:
     void Apply();
 
     void LateUpdate() override { Apply(); }
+    size_t PieceCount() const override;
+    Piece PieceAt(size_t i) const override;
     void Reflect(pl::FieldVisitor& v) override;
 };
 

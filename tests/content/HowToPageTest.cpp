@@ -1,5 +1,6 @@
 // The how-to page names the riding controls in force: its marked cells are
 // filled from the table, the rest of the page is left as it is.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,7 @@ TEST(HowToPage, TheShippedPageIsWrittenForThePlayerAndOpened) {
     text << in.rdbuf();
     ASSERT_NE(text.str().find("data-keys=\"Jump\""), std::string::npos) << "the riding table is marked";
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "parkline-howto-test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("parkline-howto-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     rider::RideBindings b = rider::DefaultRideBindings();

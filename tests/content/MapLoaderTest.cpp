@@ -1,6 +1,7 @@
 // The map format: what a good document builds, and how every kind of bad
 // document is refused with one log line naming the file, the JSON path and
 // the fault, leaving the scene empty.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -222,7 +223,7 @@ TEST(MapLoader, TooManyPiecesIsAFault) {
 }
 
 TEST(MapLoader, FilesThatCannotBeReadAreFaultsToo) {
-    const auto dir = std::filesystem::temp_directory_path() / "parkline_map_loader_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("parkline_map_loader_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     MapParseResult missing = parkline::ReadMapFile(dir / "nothing.json");
     EXPECT_EQ(missing.error, (dir / "nothing.json").string() + ": no such file");

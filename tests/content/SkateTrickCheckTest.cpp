@@ -1,5 +1,6 @@
 // The rule that refuses S-K-A-T-E tricks no line of trick labels can write,
 // the loader that applies it, and every shipped map held to it.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,7 +81,7 @@ TEST(SkateTrickCheck, EveryMapInTheMapsFolderAsksOnlyForWritableTricks) {
 }
 
 TEST(SkateTrickCheck, TheLoaderRefusesAMapWithAnImpossibleTrick) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "parkline-skate-check";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("parkline-skate-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "yard.json";
     const auto spot = [](const char* name, const char* second) {

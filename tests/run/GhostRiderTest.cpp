@@ -1,6 +1,7 @@
 // The best-run ghost in timed runs: kept when a run sets the record, raced
 // in the next run of that map (see-through, no shadow, no collider), the
 // live gap drawn where it covers no HUD element, switched off by its key.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,7 @@ struct Profile {
     fs::path dir;
     Profile() {
         dir = fs::temp_directory_path() /
-              ("ghostrider-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("ghostrider-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -172,6 +172,8 @@ public:
 
     // ---- designer-set content ----
     std::vector<pl::TexturePtr> MapTextures = std::vector<pl::TexturePtr>(kMapCount);
+    // The title a map's scene goes by in lists (the maps name themselves; empty: "Map N").
+    std::function<std::string(int scene)> MapTitle;
     pl::TexturePtr MapLockedTexture;
     pl::TexturePtr MapComingSoonTexture;  // over a map whose scene is not in this build
     std::vector<std::string> GameModeTitles;
@@ -297,6 +299,7 @@ private:
     // The kept replays (MenuScript_Replays.cpp).
     void DrawReplaysButton(pl::Gui& gui);
     void DrawReplays(pl::Gui& gui);
+    std::string MapTitleOf(int scene) const;
     // The Controls screen (MenuScript_Controls.cpp).
     void DrawControls(pl::Gui& gui);
     void LoadControls();

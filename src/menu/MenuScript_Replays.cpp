@@ -28,6 +28,11 @@ std::string DateText(int64_t unixSeconds) {
 
 }  // namespace
 
+std::string MenuScript::MapTitleOf(int scene) const {
+    std::string title = MapTitle ? MapTitle(scene) : std::string{};
+    return title.empty() ? pl::Str("Map ", scene) : title;
+}
+
 void MenuScript::DrawReplaysButton(pl::Gui& gui) {
     auto* port = world().service<run::ReplayPort>();
     if (!port)
@@ -69,7 +74,7 @@ void MenuScript::DrawReplays(pl::Gui& gui) {
                     ? GameModeTitles[static_cast<size_t>(r.gameMode)]
                     : pl::Str("Mode ", r.gameMode);
             const std::string score = r.gameMode == 1 ? pl::Str(r.score, "/20") : pl::FormatN0(r.score);
-            gui.Label({0.01f * w, y, 0.2f * w, row}, pl::Str("Map ", r.scene, r.best ? "  best run" : "  last run"));
+            gui.Label({0.01f * w, y, 0.2f * w, row}, pl::Str(MapTitleOf(r.scene), r.best ? ", best run" : ", last run"));
             gui.Label({0.21f * w, y, 0.16f * w, row}, mode);
             gui.Label({0.37f * w, y, 0.12f * w, row}, score);
             gui.Label({0.49f * w, y, 0.21f * w, row}, DateText(r.recordedAt));

@@ -210,14 +210,14 @@ TEST_F(MenuRun, AFreeRunQuitHalfWayIsKeptUpToItsLastFrameOnTheMap) {
     std::string report;
     EXPECT_EQ(Verify(LastRunReplayPath(dir, 1), &report), 0) << report;
 
-    // Home again (a new menu), the menu lists it.
+    // Home again (a new menu), the menu lists it under the map's own name.
     Frames(5);
     menu = session->world().Find("Main Camera")->GetComponent<MenuScript>();
     ASSERT_TRUE(Press("Replays"));
     EXPECT_EQ(menu->Showing, MenuScript::kReplaysScreen);
     Frames(1);
     const auto& gui = session->guiRecorder();
-    EXPECT_NE(gui.Find(pl::GuiControlKind::Label, "Map 1  last run"), nullptr);
+    EXPECT_NE(gui.Find(pl::GuiControlKind::Label, "First Plaza, last run"), nullptr);
     EXPECT_NE(gui.Find(pl::GuiControlKind::Label, menu->GameModeTitles[2]), nullptr);
     ASSERT_TRUE(Press("Watch"));
     ASSERT_EQ(watched.size(), 1u);

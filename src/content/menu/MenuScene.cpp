@@ -5,6 +5,7 @@
 #include "camera/SmoothFollow.h"
 #include "content/RunManagerTemplate.h"
 #include "content/editor/ParkKit.h"
+#include "content/maps/GameMaps.h"
 #include "content/maps/MapLoader.h"
 #include "content/TrickListPictures.h"
 #include "content/menu/HowToPage.h"
@@ -127,6 +128,18 @@ void FillMenuScript(pl::World& world, MenuScript& menu, pl::GameObject& model) {
         pl::TexturePtr picture = MapPicture(i + 1);
         menu.MapTextures[static_cast<size_t>(i)] = picture ? picture : pictures.mapPlaceholder;
     }
+    // Read only when a list asks: the menu's start-up reads no map.
+    menu.MapTitle = [](int scene) -> std::string {
+        static std::map<int, std::string> titles;
+        auto it = titles.find(scene);
+        if (it == titles.end()) {
+            const std::string_view file = parkline::MapFileOfScene(scene);
+            const parkline::MapParseResult parsed =
+                file.empty() ? parkline::MapParseResult{} : parkline::ReadMapFile(parkline::MapFilePath(file));
+            it = titles.emplace(scene, parsed.ok() ? parsed.map->name : std::string{}).first;
+        }
+        return it->second;
+    };
     menu.MapLockedTexture = pictures.mapLocked;
     menu.MapComingSoonTexture = pictures.mapComingSoon;
     for (size_t k = 0; k < pictures.rightMenu.size(); ++k)

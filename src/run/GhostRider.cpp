@@ -1,5 +1,6 @@
 #include "run/GhostRider.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <tuple>
@@ -58,7 +59,10 @@ std::string UtcNow() {
 }  // namespace
 
 float GhostRider::Clock() const {
-    return manager ? MenuToMap::kRunSeconds - manager->TimeLeft : 0.0f;
+    // The run's clock overshoots zero by a frame and is then set back to
+    // 00:00 while a last line scores; held to the run's length, the samples
+    // never go back in time.
+    return manager ? std::clamp(MenuToMap::kRunSeconds - manager->TimeLeft, 0.0f, MenuToMap::kRunSeconds) : 0.0f;
 }
 
 void GhostRider::Start() {

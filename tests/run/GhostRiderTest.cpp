@@ -84,6 +84,35 @@ TEST(GhostRecord, ANewRecordIsKeptWithItsSamplesAndOnlyThen) {
     EXPECT_EQ(best->points, 1250);
 }
 
+// The clock runs a frame past zero, then a line still scoring holds the close
+// and sets it back to 00:00: the kept samples must still read in time order.
+TEST(GhostRecord, ARecordClosedAfterALineHeldTheClockIsKept) {
+    Profile profile;
+    const int scene = parkline::kTestParkScene;
+    RunWorld game;
+    profile.Use(game);
+    MenuToMap& m = game.LaunchRun(scene, 0);
+    ASSERT_TRUE(m.RightPlace);
+    game.RunFrames(30);
+    m.PointsEarned = 800;
+    m.TimeLeft = 0.005f;
+    game.RunFrames(1);
+    ASSERT_LT(m.TimeLeft, 0.0f);
+    game.Rider()->PointsLabel = &game.Rider()->gameObject();
+    game.RunFrames(2);
+    ASSERT_FALSE(m.TimeUp);
+    ASSERT_EQ(m.TimeLeft, 0.0f);
+    game.Rider()->PointsLabel = nullptr;
+    game.RunFrames(2);
+    ASSERT_TRUE(m.TimeUp);
+    ghost::SharedBestRunWriter().Wait();
+    std::string why;
+    std::optional<ghost::BestRun> best = ghost::Load(profile.dir, scene, &why);
+    ASSERT_TRUE(best) << why;
+    EXPECT_EQ(best->points, 800);
+    EXPECT_LE(best->samples.back().clock, MenuToMap::kRunSeconds);
+}
+
 TEST(GhostRace, SeeThroughGhostAndTheGapWhereNothingIsCovered) {
     Profile profile;
     const int scene = parkline::kTestParkScene;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -117,7 +118,8 @@ void Gui::EndPass() {
     }
     if (m_backend)
         m_backend->EndPass();
-    m_lastHits = std::move(m_hits);
+    // Swapped, not moved: both lists keep their storage for the next pass.
+    std::swap(m_lastHits, m_hits);
     m_hits.clear();
     m_inPass = false;
 }

@@ -37,6 +37,9 @@ const GuiTextLayout& GuiTextCache::Layout(const GuiFont& font, std::string_view 
     ++m_misses;
     Entry* slot = oldest;
     if (m_entries.size() < kCapacity) {
+        // All at once: a growing list would move every kept layout.
+        if (m_entries.capacity() < kCapacity)
+            m_entries.reserve(kCapacity);
         m_entries.emplace_back();
         slot = &m_entries.back();
     }
@@ -45,7 +48,7 @@ const GuiTextLayout& GuiTextCache::Layout(const GuiFont& font, std::string_view 
     slot->area = area;
     slot->params = params;
     slot->font = &font;
-    slot->layout = LayoutGuiText(font, text, area, params);
+    LayoutGuiTextInto(font, text, area, params, slot->layout, m_scratch);
     slot->lastUse = m_clock;
     return slot->layout;
 }

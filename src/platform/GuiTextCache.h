@@ -38,6 +38,7 @@ private:
                         const GuiTextParams& params);
 
     std::vector<Entry> m_entries;
+    GuiTextScratch m_scratch;
     uint64_t m_clock = 0;
     uint64_t m_misses = 0;
 };

@@ -57,6 +57,12 @@ void GhostRider::Start() {
     m_riderObject = &riderModel->gameObject();
     CollectBones(*riderModel, "", m_bones, m_recording.bones);
     m_recording.map = map;
+    // A whole run's samples (one more for the end); a run held open longer
+    // grows the lists as usual.
+    const size_t runSamples = static_cast<size_t>(MenuToMap::kRunSeconds * ghost::kSampleRate) + 2;
+    m_recording.samples.reserve(runSamples);
+    m_recordedBones.reserve(runSamples * m_bones.size());
+    m_recordedOffsets.reserve(runSamples * m_bones.size());
     if (dataDir.empty())
         return;
     std::string why;
@@ -150,13 +156,28 @@ void GhostRider::Sample(float clock) {
     s.visible = m_riderObject && m_riderObject->activeInHierarchy();
     s.rootPosition = riderModel->position();
     s.rootRotation = riderModel->rotation();
-    s.bones.reserve(m_bones.size());
-    s.offsets.reserve(m_bones.size());
     for (pl::Transform* b : m_bones) {
-        s.bones.push_back(b->localRotation());
-        s.offsets.push_back(b->localPosition());
+        m_recordedBones.push_back(b->localRotation());
+        m_recordedOffsets.push_back(b->localPosition());
     }
     m_recording.samples.push_back(std::move(s));
+}
+
+void GhostRider::FillRecordedBones() const {
+    const size_t n = m_bones.size();
+    for (; m_filledSamples < m_recording.samples.size(); ++m_filledSamples) {
+        ghost::GhostSample& s = m_recording.samples[m_filledSamples];
+        const size_t at = m_filledSamples * n;
+        s.bones.assign(m_recordedBones.begin() + static_cast<std::ptrdiff_t>(at),
+                       m_recordedBones.begin() + static_cast<std::ptrdiff_t>(at + n));
+        s.offsets.assign(m_recordedOffsets.begin() + static_cast<std::ptrdiff_t>(at),
+                         m_recordedOffsets.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+}
+
+const ghost::BestRun& GhostRider::recording() const {
+    FillRecordedBones();
+    return m_recording;
 }
 
 void GhostRider::PoseGhost(float clock) {
@@ -205,6 +226,7 @@ void GhostRider::SaveIfRecord() {
 #endif
     if (dataDir.empty())
         return;
+    FillRecordedBones();
     std::string why;
     if (!ghost::Save(dataDir, m_recording, &why)) {
         pl::Log::Warn(pl::Str("best run of map ", map, " not kept: ", why));
@@ -232,7 +254,8 @@ void GhostRider::OnGUI() {
     if (!gap || !gui)
         return;
     const float W = gui->screenWidth(), H = gui->screenHeight();
-    std::vector<pl::Rect> elements;
+    std::vector<pl::Rect>& elements = m_elements;
+    elements.clear();
     const size_t n = std::min(run.GUIPositions.size(), run.GUISizes.size());
     for (size_t k = 0; k < n; ++k)
         elements.push_back({W * run.GUIPositions[k].x, H * run.GUIPositions[k].y, W * run.GUISizes[k].x,

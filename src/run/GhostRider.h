@@ -49,7 +49,7 @@ public:
 
     // What was loaded and is being recorded (for tests and the benchmark).
     const std::optional<ghost::BestRun>& best() const { return m_best; }
-    const ghost::BestRun& recording() const { return m_recording; }
+    const ghost::BestRun& recording() const;
     bool ghostBuilt() const { return !m_ghostBones.empty(); }
     pl::GameObject* ghostRoot() const { return m_ghostRoot.get(); }
     // The gap now, when there is a best run to race.
@@ -61,10 +61,17 @@ private:
     void BuildGhost();
     void PoseGhost(float clock);
     void SaveIfRecord();
+    void FillRecordedBones() const;
 
     std::vector<pl::Transform*> m_bones;  // of this run's rider, in recording order
     std::optional<ghost::BestRun> m_best;
-    ghost::BestRun m_recording;
+    // The samples' bone poses are written to two flat lists reserved for a
+    // whole run at the start, so recording allocates nothing per frame; they
+    // go into the samples when the recording is read.
+    mutable ghost::BestRun m_recording;
+    std::vector<pl::Quaternion> m_recordedBones;  // sample-major, m_bones.size() per sample
+    std::vector<pl::Vector3> m_recordedOffsets;
+    mutable size_t m_filledSamples = 0;  // samples whose bones are filled in
     float m_nextSample = 0.0f;
     bool m_saved = false;
     pl::Ref<pl::GameObject> m_ghostRoot;
@@ -73,4 +80,5 @@ private:
     std::vector<size_t> m_moving;    // the bones whose rotation changes in the best run
     std::vector<size_t> m_shifting;  // the bones whose position changes in it
     ghost::GhostPose m_pose;
+    std::vector<pl::Rect> m_elements;  // the HUD's rectangles, kept between frames
 };

@@ -1,5 +1,7 @@
 #include "run/GhostRules.h"
 
+#include <array>
+
 namespace ghostrules {
 
 bool Overlaps(const pl::Rect& a, const pl::Rect& b) {
@@ -21,8 +23,8 @@ std::optional<pl::Rect> GapLabelRect(const std::vector<pl::Rect>& elements, pl::
     const auto around = [&](const pl::Rect& e) {
         const float cx = e.x + e.width * 0.5f - w * 0.5f;
         const float cy = e.y + e.height * 0.5f - h * 0.5f;
-        return std::vector<pl::Rect>{{cx, e.yMax(), w, h}, {cx, e.y - h, w, h},
-                                     {e.xMax(), cy, w, h}, {e.x - w, cy, w, h}};
+        return std::array<pl::Rect, 4>{{{cx, e.yMax(), w, h}, {cx, e.y - h, w, h},
+                                        {e.xMax(), cy, w, h}, {e.x - w, cy, w, h}}};
     };
     for (const pl::Rect& e : {clock, points}) {
         if (e.width <= 0.0f || e.height <= 0.0f) continue;

@@ -181,7 +181,7 @@ const ghost::BestRun& GhostRider::recording() const {
 }
 
 void GhostRider::PoseGhost(float clock) {
-    if (!m_best || !m_ghostRoot || !ghost::PoseAt(*m_best, clock, m_pose))
+    if (!m_best || !m_ghostRoot || !ghost::PoseAt(*m_best, clock, m_pose, &m_moving, &m_shifting))
         return;
     pl::GameObject& root = *m_ghostRoot;
     if (root.activeSelf() != m_pose.visible) root.SetActive(m_pose.visible);

@@ -98,7 +98,8 @@ size_t SampleBefore(const std::vector<GhostSample>& s, float clock) {
 
 }  // namespace
 
-bool PoseAt(const BestRun& run, float clock, GhostPose& out) {
+bool PoseAt(const BestRun& run, float clock, GhostPose& out, const std::vector<size_t>* rotating,
+            const std::vector<size_t>* shifting) {
     const auto& s = run.samples;
     if (s.empty()) return false;
     const size_t i = SampleBefore(s, clock);
@@ -111,17 +112,30 @@ bool PoseAt(const BestRun& run, float clock, GhostPose& out) {
     out.visible = a.visible && (t == 0.0f || b.visible);
     out.rootPosition = pl::Vector3::LerpUnclamped(a.rootPosition, b.rootPosition, t);
     out.rootRotation = pl::Quaternion::Slerp(a.rootRotation, b.rootRotation, t);
-    out.bones.resize(run.bones.size());
-    for (size_t k = 0; k < run.bones.size(); ++k) {
+    const size_t n = run.bones.size();
+    const auto rotation = [&](size_t k) {
         const pl::Quaternion qa = k < a.bones.size() ? a.bones[k] : pl::Quaternion::identity();
         const pl::Quaternion qb = k < b.bones.size() ? b.bones[k] : qa;
         out.bones[k] = t == 0.0f ? qa : pl::Quaternion::Slerp(qa, qb, t);
-    }
-    out.offsets.resize(run.bones.size());
-    for (size_t k = 0; k < run.bones.size(); ++k) {
+    };
+    const auto offset = [&](size_t k) {
         const pl::Vector3 pa = k < a.offsets.size() ? a.offsets[k] : pl::Vector3{};
         const pl::Vector3 pb = k < b.offsets.size() ? b.offsets[k] : pa;
         out.offsets[k] = pl::Vector3::LerpUnclamped(pa, pb, t);
+    };
+    out.bones.resize(n);
+    out.offsets.resize(n);
+    if (rotating) {
+        for (size_t k : *rotating)
+            if (k < n) rotation(k);
+    } else {
+        for (size_t k = 0; k < n; ++k) rotation(k);
+    }
+    if (shifting) {
+        for (size_t k : *shifting)
+            if (k < n) offset(k);
+    } else {
+        for (size_t k = 0; k < n; ++k) offset(k);
     }
     return true;
 }

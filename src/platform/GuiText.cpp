@@ -141,6 +141,7 @@ void LayoutGuiTextInto(const GuiFont& font, std::string_view text, const Rect& a
             span.width = 0.0f;
             span.fontSize = glyphs[k].em;
             span.color = runs[run].color.value_or(params.color);
+            span.styleColor = !runs[run].color.has_value();
             span.position = {x, baseline - font.Ascent(span.fontSize)};
             span.line = static_cast<int>(li);
             while (k < line.end && glyphs[k].run == run) {

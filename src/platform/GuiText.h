@@ -21,6 +21,7 @@ struct GuiTextSpan {
     Color color;
     float width = 0.0f;
     int line = 0;
+    bool styleColor = true;  // coloured by the style, not by a <color> run
 };
 
 struct GuiTextParams {

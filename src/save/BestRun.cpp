@@ -1,6 +1,7 @@
 #include "save/BestRun.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -43,8 +44,14 @@ public:
     bool Has(size_t n) const { return m_in.size() - m_at >= n; }
     bool U32(uint32_t& v) {
         if (!Has(4)) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(m_in[m_at + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The file's order is the machine's: one load, not four shifts
+            // (a best run holds millions of numbers, read as its race starts).
+            std::memcpy(&v, m_in.data() + m_at, 4);
+        } else {
+            v = 0;
+            for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(m_in[m_at + i]) << (8 * i);
+        }
         m_at += 4;
         return true;
     }

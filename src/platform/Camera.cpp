@@ -72,14 +72,18 @@ Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
 }
 
 Camera* Camera::main(const World& world) {
-    for (GameObject* o : world.FindGameObjectsWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled) return c;
-    for (GameObject* o : world.SceneObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled) return c;
-    }
+    // Asked every frame: walks the objects without making lists of them.
+    Camera* found = nullptr;
+    const auto enabledCamera = [&](const GameObject& o) {
+        found = o.FindComponent<Camera>([](const Camera& c) { return c.enabled; });
+        return found != nullptr;
+    };
+    if (world.FirstSceneObject([&](const GameObject& o) {
+            return o.tag == "MainCamera" && o.activeInHierarchy() && enabledCamera(o);
+        }))
+        return found;
+    if (world.FirstSceneObject([&](const GameObject& o) { return o.activeInHierarchy() && enabledCamera(o); }))
+        return found;
     return nullptr;
 }
 

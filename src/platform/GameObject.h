@@ -62,6 +62,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy()) out.push_back(t);
         return out;
     }
+    // The first component of type T (in GetComponents order) that `accept` takes.
+    template <typename T, typename Accept>
+    T* FindComponent(Accept accept) const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy() && accept(*t)) return t;
+        return nullptr;
+    }
     // This object first, then its children depth first.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -105,66 +105,76 @@ std::optional<Tag> ReadTag(std::string_view text, size_t pos) {
     return std::nullopt;
 }
 
-struct ParseResult {
-    bool ok = true;
-    std::vector<GuiTextRun> runs;
+struct OpenTag {
+    TagKind kind;
+    Color color;
+    int size;
 };
 
-ParseResult Parse(std::string_view text) {
-    ParseResult result;
-    struct Open {
-        TagKind kind;
-        Color color;
-        int size;
-    };
-    std::vector<Open> stack;
-    GuiTextRun current;
-    auto flush = [&] {
-        if (current.text.empty())
-            return;
-        if (!result.runs.empty() && result.runs.back().color == current.color &&
-            result.runs.back().size == current.size)
-            result.runs.back().text += current.text;
-        else
-            result.runs.push_back(current);
-        current.text.clear();
-    };
-    auto applyStack = [&] {
-        current.color.reset();
-        current.size = 0;
-        for (const Open& o : stack) {
-            if (o.kind == TagKind::Color)
-                current.color = o.color;
-            else
-                current.size = o.size;
-        }
-    };
+// Writes the runs into `runs`, reusing its elements' storage; false for
+// mark-up whose tags do not pair up (`runs` then holds anything).
+bool ParseInto(std::string_view text, std::vector<GuiTextRun>& runs) {
+    // Kept between calls so a HUD's texts parse without touching the heap.
+    thread_local std::vector<OpenTag> stack;
+    stack.clear();
+    size_t used = 0;
+    std::optional<Color> color;
+    int size = 0;
+    bool writing = false;  // runs[used - 1] takes the next characters
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
             if (auto tag = ReadTag(text, i)) {
-                flush();
+                writing = false;
                 if (tag->closing) {
-                    if (stack.empty() || stack.back().kind != tag->kind) {
-                        result.ok = false;
-                        return result;
-                    }
+                    if (stack.empty() || stack.back().kind != tag->kind)
+                        return false;
                     stack.pop_back();
                 } else {
                     stack.push_back({tag->kind, tag->color, tag->size});
                 }
-                applyStack();
+                color.reset();
+                size = 0;
+                for (const OpenTag& o : stack) {
+                    if (o.kind == TagKind::Color)
+                        color = o.color;
+                    else
+                        size = o.size;
+                }
                 i += tag->length;
                 continue;
             }
         }
-        current.text.push_back(text[i]);
+        if (!writing) {
+            // Text after tags that changed nothing joins the run before them.
+            writing = true;
+            if (used == 0 || runs[used - 1].color != color || runs[used - 1].size != size) {
+                if (used == runs.size())
+                    runs.emplace_back();
+                GuiTextRun& run = runs[used++];
+                run.text.clear();
+                run.color = color;
+                run.size = size;
+            }
+        }
+        runs[used - 1].text.push_back(text[i]);
         ++i;
     }
-    flush();
     if (!stack.empty())
-        result.ok = false;
-    return result;
+        return false;
+    runs.resize(used);
+    return true;
+}
+
+void PlainInto(std::string_view text, std::vector<GuiTextRun>& runs) {
+    if (text.empty()) {
+        runs.clear();
+        return;
+    }
+    runs.resize(1);
+    runs[0].text.assign(text);
+    runs[0].color.reset();
+    runs[0].size = 0;
 }
 
 }  // namespace
@@ -195,14 +205,15 @@ bool ParseGuiColor(std::string_view value, Color& out) {
     return false;
 }
 
+void ParseGuiMarkupInto(std::string_view text, std::vector<GuiTextRun>& runs) {
+    if (!ParseInto(text, runs))
+        PlainInto(text, runs);
+}
+
 std::vector<GuiTextRun> ParseGuiMarkup(std::string_view text) {
-    ParseResult r = Parse(text);
-    if (r.ok)
-        return std::move(r.runs);
-    std::vector<GuiTextRun> plain;
-    if (!text.empty())
-        plain.push_back(GuiTextRun{std::string(text), std::nullopt, 0});
-    return plain;
+    std::vector<GuiTextRun> runs;
+    ParseGuiMarkupInto(text, runs);
+    return runs;
 }
 
 std::string StripGuiMarkup(std::string_view text) {

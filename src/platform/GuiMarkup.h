@@ -29,6 +29,8 @@ struct GuiTextRun {
 // The text split into runs of one colour and size; never empty runs. A text
 // without mark-up is one run (none at all for an empty text).
 std::vector<GuiTextRun> ParseGuiMarkup(std::string_view text);
+// The same into `runs`, reusing the storage it already holds.
+void ParseGuiMarkupInto(std::string_view text, std::vector<GuiTextRun>& runs);
 
 // A mark-up colour value (see above). False, leaving `out` alone, otherwise.
 bool ParseGuiColor(std::string_view value, Color& out);

@@ -6,36 +6,37 @@
 
 namespace pl {
 
-namespace {
-
-struct Glyph {
-    char32_t cp = 0;  // '\n' marks a line break
-    int run = 0;
-    size_t byteStart = 0;  // in the run's text
-    size_t byteLength = 0;
-    float advance = 0.0f;
-    float em = 0.0f;
-};
-
-struct Line {
-    size_t begin = 0, end = 0;  // glyph range, without the break that ended it
-    float em = 0.0f;            // largest font size on the line
-    float width = 0.0f;
-};
-
-}  // namespace
+using Glyph = GuiTextScratch::Glyph;
+using Line = GuiTextScratch::Line;
 
 GuiTextLayout LayoutGuiText(const GuiFont& font, std::string_view text, const Rect& area,
                             const GuiTextParams& params) {
     GuiTextLayout layout;
-    std::vector<GuiTextRun> runs;
-    if (params.richText)
-        runs = ParseGuiMarkup(text);
-    else if (!text.empty())
-        runs.push_back(GuiTextRun{std::string(text), std::nullopt, 0});
+    GuiTextScratch scratch;
+    LayoutGuiTextInto(font, text, area, params, layout, scratch);
+    return layout;
+}
+
+void LayoutGuiTextInto(const GuiFont& font, std::string_view text, const Rect& area, const GuiTextParams& params,
+                       GuiTextLayout& layout, GuiTextScratch& scratch) {
+    layout.size = {};
+    layout.lineCount = 0;
+    size_t spanCount = 0;
+    std::vector<GuiTextRun>& runs = scratch.runs;
+    if (params.richText) {
+        ParseGuiMarkupInto(text, runs);
+    } else if (!text.empty()) {
+        runs.resize(1);
+        runs[0].text.assign(text);
+        runs[0].color.reset();
+        runs[0].size = 0;
+    } else {
+        runs.clear();
+    }
     const float baseEm = params.fontSize > 0.0f ? params.fontSize : 1.0f;
 
-    std::vector<Glyph> glyphs;
+    std::vector<Glyph>& glyphs = scratch.glyphs;
+    glyphs.clear();
     for (size_t r = 0; r < runs.size(); ++r) {
         const std::string& t = runs[r].text;
         const float em = runs[r].size > 0 ? static_cast<float>(runs[r].size) : baseEm;
@@ -55,7 +56,8 @@ GuiTextLayout LayoutGuiText(const GuiFont& font, std::string_view text, const Re
 
     // Break into lines.
     const bool wrap = params.wordWrap && area.width > 0.0f;
-    std::vector<Line> lines;
+    std::vector<Line>& lines = scratch.lines;
+    lines.clear();
     size_t lineStart = 0;
     float lineWidth = 0.0f;
     size_t lastSpace = SIZE_MAX;
@@ -90,8 +92,10 @@ GuiTextLayout LayoutGuiText(const GuiFont& font, std::string_view text, const Re
             lastSpace = i;
     }
     lines.push_back(Line{lineStart, glyphs.size(), 0.0f, 0.0f});
-    if (glyphs.empty())
-        return layout;
+    if (glyphs.empty()) {
+        layout.spans.clear();
+        return;
+    }
 
     // Line sizes. An empty line takes the size of the text at its place.
     float blockHeight = 0.0f;
@@ -130,9 +134,14 @@ GuiTextLayout LayoutGuiText(const GuiFont& font, std::string_view text, const Re
         size_t k = line.begin;
         while (k < line.end) {
             const int run = glyphs[k].run;
-            GuiTextSpan span;
+            if (spanCount == layout.spans.size())
+                layout.spans.emplace_back();
+            GuiTextSpan& span = layout.spans[spanCount++];
+            span.text.clear();
+            span.width = 0.0f;
             span.fontSize = glyphs[k].em;
             span.color = runs[run].color.value_or(params.color);
+            span.styleColor = !runs[run].color.has_value();
             span.position = {x, baseline - font.Ascent(span.fontSize)};
             span.line = static_cast<int>(li);
             while (k < line.end && glyphs[k].run == run) {
@@ -141,11 +150,10 @@ GuiTextLayout LayoutGuiText(const GuiFont& font, std::string_view text, const Re
                 ++k;
             }
             x += span.width;
-            layout.spans.push_back(std::move(span));
         }
         y += font.LineHeight(line.em);
     }
-    return layout;
+    layout.spans.resize(spanCount);
 }
 
 }  // namespace pl

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/GuiFont.h"
+#include "platform/GuiMarkup.h"
 #include "platform/GuiSkin.h"
 #include "platform/Math.h"
 
@@ -20,6 +21,7 @@ struct GuiTextSpan {
     Color color;
     float width = 0.0f;
     int line = 0;
+    bool styleColor = true;  // coloured by the style, not by a <color> run
 };
 
 struct GuiTextParams {
@@ -36,7 +38,32 @@ struct GuiTextLayout {
     int lineCount = 0;
 };
 
+// Working lists of a layout, kept by a caller that lays out every frame so
+// the lists keep their storage.
+struct GuiTextScratch {
+    struct Glyph {
+        char32_t cp = 0;  // '\n' marks a line break
+        int run = 0;
+        size_t byteStart = 0;  // in the run's text
+        size_t byteLength = 0;
+        float advance = 0.0f;
+        float em = 0.0f;
+    };
+    struct Line {
+        size_t begin = 0, end = 0;  // glyph range, without the break that ended it
+        float em = 0.0f;            // largest font size on the line
+        float width = 0.0f;
+    };
+    std::vector<GuiTextRun> runs;
+    std::vector<Glyph> glyphs;
+    std::vector<Line> lines;
+};
+
 GuiTextLayout LayoutGuiText(const GuiFont& font, std::string_view text, const Rect& area,
                             const GuiTextParams& params);
+// The same into `out`, reusing the storage of `out` and `scratch`: a text
+// laid out again in place touches the heap only where it grew.
+void LayoutGuiTextInto(const GuiFont& font, std::string_view text, const Rect& area, const GuiTextParams& params,
+                       GuiTextLayout& out, GuiTextScratch& scratch);
 
 }  // namespace pl

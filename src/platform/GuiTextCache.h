@@ -3,7 +3,8 @@
 // rectangle, its style parameters and the font: a HUD draws the same labels
 // every frame, and laying one out (mark-up, glyph advances, wrapping) costs
 // far more than finding it again. A text that changes (a clock, a score) is
-// laid out once per change. The oldest entries make room when it is full.
+// laid out once per change; one that only changes its colour (a label
+// fading out) is recoloured in place. The oldest entries make room when it is full.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ public:
 
 private:
     struct Entry {
-        size_t hash = 0;
+        size_t hash = 0;  // of the whole key
         std::string text;
         Rect area;
         GuiTextParams params;
@@ -38,6 +39,7 @@ private:
                         const GuiTextParams& params);
 
     std::vector<Entry> m_entries;
+    GuiTextScratch m_scratch;
     uint64_t m_clock = 0;
     uint64_t m_misses = 0;
 };

@@ -70,6 +70,15 @@ public:
     }
     // Every scene object (not templates), active or not, in creation order.
     std::vector<GameObject*> SceneObjects() const;
+    // The first scene object, active or not, in creation order that `accept`
+    // takes; null when none does. Makes no list, so a frame may call it.
+    template <typename Accept>
+    GameObject* FirstSceneObject(Accept accept) const {
+        for (auto& o : m_objects)
+            if (IsLive(*o) && accept(*o))
+                return o.get();
+        return nullptr;
+    }
     size_t objectCount() const { return m_objects.size(); }
 
     // ---- scenes ----

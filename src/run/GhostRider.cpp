@@ -73,7 +73,13 @@ void GhostRider::Start() {
     m_riderObject = &riderModel->gameObject();
     CollectSkeleton();
     m_recording.map = map;
-    m_recording.samples.reserve(static_cast<size_t>(MenuToMap::kRunSeconds * ghost::kSampleRate) + 64);
+    // A whole run's samples; their bone poses go to two flat lists reserved
+    // with them, so recording allocates nothing per frame (a run held open
+    // longer grows the lists as usual).
+    const size_t runSamples = static_cast<size_t>(MenuToMap::kRunSeconds * ghost::kSampleRate) + 64;
+    m_recording.samples.reserve(runSamples);
+    m_recordedBones.reserve(runSamples * m_bones.size());
+    m_recordedOffsets.reserve(runSamples * m_bones.size());
     if (dataDir.empty())
         return;
     std::string why;
@@ -233,13 +239,27 @@ void GhostRider::Sample(float clock) {
     s.visible = m_riderObject && m_riderObject->activeInHierarchy();
     s.rootPosition = riderModel->position();
     s.rootRotation = riderModel->rotation();
-    s.bones.reserve(m_bones.size());
-    s.offsets.reserve(m_bones.size());
     for (pl::Transform* b : m_bones) {
-        s.bones.push_back(b->localRotation());
-        s.offsets.push_back(b->localPosition());
+        m_recordedBones.push_back(b->localRotation());
+        m_recordedOffsets.push_back(b->localPosition());
     }
     m_recording.samples.push_back(std::move(s));
+}
+
+void GhostRider::FillRecordedBones() const {
+    const size_t n = m_bones.size();
+    for (; m_filledSamples < m_recording.samples.size(); ++m_filledSamples) {
+        ghost::GhostSample& s = m_recording.samples[m_filledSamples];
+        const auto at = static_cast<std::ptrdiff_t>(m_filledSamples * n);
+        const auto end = at + static_cast<std::ptrdiff_t>(n);
+        s.bones.assign(m_recordedBones.begin() + at, m_recordedBones.begin() + end);
+        s.offsets.assign(m_recordedOffsets.begin() + at, m_recordedOffsets.begin() + end);
+    }
+}
+
+const ghost::BestRun& GhostRider::recording() const {
+    FillRecordedBones();
+    return m_recording;
 }
 
 void GhostRider::PoseGhost(float clock) {
@@ -292,8 +312,12 @@ void GhostRider::SaveIfRecord() {
         return;
     // Coded and written on the writer's thread: this is the frame the player
     // sees his record on, and the disk may take longer than a frame.
+    FillRecordedBones();
     ghost::SharedBestRunWriter().Submit(dataDir, std::move(m_recording));
     m_recording = {};
+    m_recordedBones = {};
+    m_recordedOffsets = {};
+    m_filledSamples = 0;
     m_writing = true;
 }
 

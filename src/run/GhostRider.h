@@ -55,7 +55,8 @@ public:
 
     // What was loaded and is being recorded (for tests and the benchmark).
     const std::optional<ghost::BestRun>& best() const { return m_best; }
-    const ghost::BestRun& recording() const { return m_recording; }
+    // What has been recorded so far, its samples with their bone poses.
+    const ghost::BestRun& recording() const;
     bool ghostBuilt() const { return !m_ghostBones.empty(); }
     pl::GameObject* ghostRoot() const { return m_ghostRoot.get(); }
     // The gap now, when there is a best run to race.
@@ -69,6 +70,7 @@ private:
     void SaveIfRecord();
     void CollectSkeleton();
     void ReportWrite();
+    void FillRecordedBones() const;
 
     // A visible piece of the rider and the bone it follows.
     struct Piece {
@@ -82,7 +84,12 @@ private:
     std::vector<Piece> m_pieces;          // of every part, worn or not
     bool m_writing = false;               // a best handed to the writer, not reported yet
     std::optional<ghost::BestRun> m_best;
-    ghost::BestRun m_recording;
+    // The samples' bone poses are written to two flat lists and go into the
+    // samples when the recording is read.
+    mutable ghost::BestRun m_recording;
+    std::vector<pl::Quaternion> m_recordedBones;  // sample-major, m_bones.size() per sample
+    std::vector<pl::Vector3> m_recordedOffsets;
+    mutable size_t m_filledSamples = 0;  // samples whose poses are filled in
     float m_nextSample = 0.0f;
     bool m_saved = false;
     pl::Ref<pl::GameObject> m_ghostRoot;

@@ -1,6 +1,7 @@
 #include "save/BestRun.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -51,8 +52,14 @@ public:
     bool Has(size_t n) const { return m_in.size() - m_at >= n; }
     bool U32(uint32_t& v) {
         if (!Has(4)) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(m_in[m_at + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The file's order is the machine's: one load, not four shifts
+            // (a best run holds millions of numbers, read as its race starts).
+            std::memcpy(&v, m_in.data() + m_at, 4);
+        } else {
+            v = 0;
+            for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(m_in[m_at + i]) << (8 * i);
+        }
         m_at += 4;
         return true;
     }
@@ -112,7 +119,8 @@ size_t SampleBefore(const std::vector<GhostSample>& s, float clock) {
 
 }  // namespace
 
-bool PoseAt(const BestRun& run, float clock, GhostPose& out) {
+bool PoseAt(const BestRun& run, float clock, GhostPose& out, const std::vector<size_t>* rotating,
+            const std::vector<size_t>* shifting) {
     const auto& s = run.samples;
     if (s.empty()) return false;
     const size_t i = SampleBefore(s, clock);
@@ -125,17 +133,30 @@ bool PoseAt(const BestRun& run, float clock, GhostPose& out) {
     out.visible = a.visible && (t == 0.0f || b.visible);
     out.rootPosition = pl::Vector3::LerpUnclamped(a.rootPosition, b.rootPosition, t);
     out.rootRotation = pl::Quaternion::Slerp(a.rootRotation, b.rootRotation, t);
-    out.bones.resize(run.bones.size());
-    for (size_t k = 0; k < run.bones.size(); ++k) {
+    const size_t n = run.bones.size();
+    const auto rotation = [&](size_t k) {
         const pl::Quaternion qa = k < a.bones.size() ? a.bones[k] : pl::Quaternion::identity();
         const pl::Quaternion qb = k < b.bones.size() ? b.bones[k] : qa;
         out.bones[k] = t == 0.0f ? qa : pl::Quaternion::Slerp(qa, qb, t);
-    }
-    out.offsets.resize(run.bones.size());
-    for (size_t k = 0; k < run.bones.size(); ++k) {
+    };
+    const auto offset = [&](size_t k) {
         const pl::Vector3 pa = k < a.offsets.size() ? a.offsets[k] : pl::Vector3{};
         const pl::Vector3 pb = k < b.offsets.size() ? b.offsets[k] : pa;
         out.offsets[k] = pl::Vector3::LerpUnclamped(pa, pb, t);
+    };
+    out.bones.resize(n);
+    out.offsets.resize(n);
+    if (rotating) {
+        for (size_t k : *rotating)
+            if (k < n) rotation(k);
+    } else {
+        for (size_t k = 0; k < n; ++k) rotation(k);
+    }
+    if (shifting) {
+        for (size_t k : *shifting)
+            if (k < n) offset(k);
+    } else {
+        for (size_t k = 0; k < n; ++k) offset(k);
     }
     return true;
 }

@@ -71,7 +71,11 @@ struct GhostPose {
 // The pose at `clock`: blended between the samples around it, the first
 // sample's before it and the last one's after it. False for a run with no
 // samples (out untouched). Reuses out's storage, so a frame allocates nothing.
-bool PoseAt(const BestRun& run, float clock, GhostPose& out);
+// With `rotating` or `shifting`, only those bones' rotations or positions are
+// blended (a ghost moves only the bones that change in its run); the others
+// keep what `out` held.
+bool PoseAt(const BestRun& run, float clock, GhostPose& out, const std::vector<size_t>* rotating = nullptr,
+            const std::vector<size_t>* shifting = nullptr);
 // The best run's points at `clock`: those of the last sample at or before it
 // (0 before the first).
 int PointsAt(const BestRun& run, float clock);

@@ -18,6 +18,9 @@ void ExpectSameLayout(const pl::GuiTextLayout& a, const pl::GuiTextLayout& b) {
         EXPECT_EQ(a.spans[i].position.y, b.spans[i].position.y);
         EXPECT_EQ(a.spans[i].fontSize, b.spans[i].fontSize);
         EXPECT_EQ(a.spans[i].color.r, b.spans[i].color.r);
+        EXPECT_EQ(a.spans[i].color.g, b.spans[i].color.g);
+        EXPECT_EQ(a.spans[i].color.b, b.spans[i].color.b);
+        EXPECT_EQ(a.spans[i].color.a, b.spans[i].color.a);
     }
 }
 
@@ -44,11 +47,10 @@ TEST(GuiTextCache, FindsTheSameKeyAndLaysOutEveryDifferentOne) {
         pl::Rect area;
         pl::GuiTextParams params;
     };
-    pl::GuiTextParams bigger = base, wrapped = base, plain = base, blue = base, left = base;
+    pl::GuiTextParams bigger = base, wrapped = base, plain = base, left = base;
     bigger.fontSize = 13;
     wrapped.wordWrap = true;
     plain.richText = false;
-    blue.color = pl::Color(0, 0, 1, 1);
     left.alignment = pl::TextAnchor::UpperLeft;
     const Case cases[] = {
         {"another text", font.get(), "360 Tailwhip", area, base},
@@ -57,7 +59,6 @@ TEST(GuiTextCache, FindsTheSameKeyAndLaysOutEveryDifferentOne) {
         {"a font size", font.get(), text, area, bigger},
         {"word wrap", font.get(), text, area, wrapped},
         {"mark-up off", font.get(), text, area, plain},
-        {"a text colour", font.get(), text, area, blue},
         {"an alignment", font.get(), text, area, left},
         {"another font", other.get(), text, area, base},
     };
@@ -67,6 +68,25 @@ TEST(GuiTextCache, FindsTheSameKeyAndLaysOutEveryDifferentOne) {
                          pl::LayoutGuiText(*c.font, c.text, c.area, c.params));
         EXPECT_EQ(cache.misses(), before + 1) << c.what;
     }
+}
+
+TEST(GuiTextCache, AnotherStyleColourRecoloursTheKeptLayoutAsAFreshOneWouldBe) {
+    std::unique_ptr<pl::GuiFont> font = pl::GuiFont::Fallback();
+    pl::GuiTextCache cache;
+    const pl::Rect area{0, 0, 300, 30};
+    const char* text = "<color=red>360</color> Tailwhip <color=#00ff0080>x2</color>";
+    pl::GuiTextParams p;
+    cache.Layout(*font, text, area, p);
+    const uint64_t misses = cache.misses();
+    // A label fading out: the alpha steps down frame by frame, then back to the first colour.
+    for (float alpha : {0.9f, 0.5f, 0.0f, 1.0f}) {
+        p.color = pl::Color(0.2f, 0.4f, 0.6f, alpha);
+        ExpectSameLayout(cache.Layout(*font, text, area, p), pl::LayoutGuiText(*font, text, area, p));
+    }
+    p.color = pl::Color::white();
+    ExpectSameLayout(cache.Layout(*font, text, area, p), pl::LayoutGuiText(*font, text, area, p));
+    EXPECT_EQ(cache.misses(), misses) << "a colour alone lays nothing out again";
+    EXPECT_EQ(cache.size(), 1u);
 }
 
 TEST(GuiTextCache, AFullCacheDropsTheLeastRecentlyUsedText) {

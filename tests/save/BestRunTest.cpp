@@ -2,6 +2,7 @@
 // file's coding and its replacement only by a whole new file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <atomic>
 #include <chrono>
@@ -77,6 +78,27 @@ TEST(BestRunLookup, PoseAndPointsByClockTime) {
     ghost::BestRun empty;
     EXPECT_FALSE(ghost::PoseAt(empty, 1.0f, pose));
     EXPECT_EQ(ghost::PointsAt(empty, 1.0f), 0);
+}
+
+TEST(BestRunLookup, OnlyTheListedBonesAreBlendedAndExactlyAsInAWholePose) {
+    const ghost::BestRun run = ThreeSamples();
+    const std::vector<size_t> spine{1}, hips{0}, outOfRange{7};
+    for (float clock : {0.5f, 1.25f, 1.6f, 2.0f, 2.9f}) {
+        ghost::GhostPose whole;
+        ASSERT_TRUE(ghost::PoseAt(run, clock, whole));
+        ghost::GhostPose part;
+        part.bones.assign(2, pl::Quaternion(0.5f, 0.5f, 0.5f, 0.5f));
+        part.offsets.assign(2, pl::Vector3{9, 9, 9});
+        ASSERT_TRUE(ghost::PoseAt(run, clock, part, &spine, &hips));
+        // Bit for bit what the whole pose gives: the ghost looks the same either way.
+        EXPECT_EQ(std::memcmp(&part.bones[1], &whole.bones[1], sizeof(pl::Quaternion)), 0) << clock;
+        EXPECT_EQ(std::memcmp(&part.offsets[0], &whole.offsets[0], sizeof(pl::Vector3)), 0) << clock;
+        EXPECT_EQ(part.bones[0].w, 0.5f) << "an unlisted bone keeps what it held";
+        EXPECT_EQ(part.offsets[1].x, 9.0f) << "an unlisted offset keeps what it held";
+        EXPECT_EQ(part.visible, whole.visible);
+        EXPECT_EQ(part.rootPosition.x, whole.rootPosition.x);
+        ASSERT_TRUE(ghost::PoseAt(run, clock, part, &outOfRange, &outOfRange)) << "a bone past the run is ignored";
+    }
 }
 
 TEST(BestRunGap, SignAndText) {

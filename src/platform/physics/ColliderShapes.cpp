@@ -6,6 +6,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/physics/BoxFaces.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/MeshShapeDisk.h"
 
@@ -128,7 +129,7 @@ BuiltShape BuildShape(const Collider& collider, Vector3 scale, MeshShapeCache& c
             shape->setMargin(std::min(kMargin, 0.2f * std::min({half.x, half.y, half.z})));
             // Faces let Bullet clip a whole contact patch against the ground;
             // with one point per step a box landing flat would start to spin.
-            shape->initializePolyhedralFeatures();
+            GiveBoxFaces(*shape);
             out.volume = 8.0f * half.x * half.y * half.z;
             out.own = std::move(shape);
             break;

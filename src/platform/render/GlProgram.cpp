@@ -67,7 +67,7 @@ bool Program::Build(const char* name, const char* vertexSource, const char* frag
 }
 
 GLint Program::Location(const char* uniform) {
-    auto it = m_locations.find(uniform);
+    auto it = m_locations.find(std::string_view(uniform));
     if (it != m_locations.end()) return it->second;
     GLint loc = glGetUniformLocation(m_id, uniform);
     m_locations.emplace(uniform, loc);

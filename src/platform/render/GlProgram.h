@@ -36,7 +36,13 @@ public:
 private:
     GLuint m_id = 0;
     std::string m_name;
-    std::unordered_map<std::string, GLint> m_locations;
+    // Looked up by the caller's text itself: a frame sets uniforms by name
+    // and should not make a string to find each one.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> m_locations;
 };
 
 }  // namespace pl::gl

@@ -12,26 +12,15 @@
 #include "platform/GuiRecorder.h"
 #include "platform/InputScript.h"
 #include "platform/World.h"
+#include "platform/GuiTestScreen.h"
 
 namespace {
 
 using pl::KeyCode;
 using pl::Rect;
 
-class Screen : public pl::Behaviour {
-    PL_COMPONENT(Screen)
-public:
-    std::function<void(pl::Gui&)> draw;
-    void OnGUI() override { draw(*world().service<pl::Gui>()); }
-};
-
-class GuiFocus : public ::testing::Test {
+class GuiFocus : public ::testing::Test, protected guitest::GuiWorld {
 protected:
-    pl::World world;
-    pl::Engine engine{world};
-    pl::Gui gui{world};
-    pl::GuiRecorder recorder;
-    pl::GuiFrameRenderer frame{gui, nullptr};
     pl::InputScript keys;
     std::vector<std::string> pressed;
     bool pauseFocusable = true;
@@ -42,7 +31,7 @@ protected:
         world.SetService<pl::Gui>(&gui);
         engine.SetInputSource(&keys);
         engine.SetRenderer(&frame);
-        auto* screen = world.CreateGameObject("screen")->AddComponent<Screen>();
+        auto* screen = world.CreateGameObject("screen")->AddComponent<guitest::DrawnScreen>();
         // Two rows drawn out of reading order: "Right" before "Left".
         screen->draw = [this](pl::Gui& g) {
             g.focusable = pauseFocusable;

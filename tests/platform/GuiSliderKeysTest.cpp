@@ -12,26 +12,15 @@
 #include "platform/GuiRecorder.h"
 #include "platform/InputScript.h"
 #include "platform/World.h"
+#include "platform/GuiTestScreen.h"
 
 namespace {
 
 using pl::KeyCode;
 using pl::Rect;
 
-class SliderScreen : public pl::Behaviour {
-    PL_COMPONENT(SliderScreen)
-public:
-    std::function<void(pl::Gui&)> draw;
-    void OnGUI() override { draw(*world().service<pl::Gui>()); }
-};
-
-class GuiSliderKeys : public ::testing::Test {
+class GuiSliderKeys : public ::testing::Test, protected guitest::GuiWorld {
 protected:
-    pl::World world;
-    pl::Engine engine{world};
-    pl::Gui gui{world};
-    pl::GuiRecorder recorder;
-    pl::GuiFrameRenderer frame{gui, nullptr};
     pl::InputScript keys;
     float value = 20.0f;  // on a slider from 10 to 30
     std::vector<std::string> pressed;
@@ -41,7 +30,7 @@ protected:
         world.SetService<pl::Gui>(&gui);
         engine.SetInputSource(&keys);
         engine.SetRenderer(&frame);
-        auto* screen = world.CreateGameObject("screen")->AddComponent<SliderScreen>();
+        auto* screen = world.CreateGameObject("screen")->AddComponent<guitest::DrawnScreen>();
         screen->draw = [this](pl::Gui& g) {
             if (g.Button(Rect{100, 10, 200, 50}, "Top"))
                 pressed.push_back("Top");

@@ -16,23 +16,12 @@
 #include "platform/SdlInputSource.h"
 #include "platform/World.h"
 #include "rider/RideBindings.h"
+#include "../platform/GuiTestScreen.h"
 
 namespace {
 
-class PadScreen : public pl::Behaviour {
-    PL_COMPONENT(PadScreen)
-public:
-    std::function<void(pl::Gui&)> draw;
-    void OnGUI() override { draw(*world().service<pl::Gui>()); }
-};
-
-class VirtualPad : public ::testing::Test {
+class VirtualPad : public ::testing::Test, protected guitest::GuiWorld {
 protected:
-    pl::World world;
-    pl::Engine engine{world};
-    pl::Gui gui{world};
-    pl::GuiRecorder recorder;
-    pl::GuiFrameRenderer frame{gui, nullptr};
     pl::SdlInputSource source;
     SDL_Joystick* joystick = nullptr;
     int deviceIndex = -1;
@@ -65,7 +54,7 @@ protected:
         engine.SetInputSource(&source);
         engine.SetRenderer(&frame);
         rider::ApplyRideBindings(world.input(), rider::DefaultRideBindings());
-        auto* screen = world.CreateGameObject("screen")->AddComponent<PadScreen>();
+        auto* screen = world.CreateGameObject("screen")->AddComponent<guitest::DrawnScreen>();
         screen->draw = [this](pl::Gui& g) {
             for (int i = 0; i < 3; ++i) {
                 const std::string name = "Button " + std::to_string(i);

@@ -105,6 +105,17 @@ protected:
         ASSERT_EQ(session->world().activeScene(), 1);
         ASSERT_TRUE(recorder->recording());
     }
+    // The pause menu: Escape, "Quit", "Yes", and home to the menu.
+    void QuitFromPause() {
+        ride.Add(session->world().time().frameCount() + 1, pl::KeyEvent{pl::KeyCode::Escape, true});
+        ride.Add(session->world().time().frameCount() + 2, pl::KeyEvent{pl::KeyCode::Escape, false});
+        Frames(4);
+        ASSERT_TRUE(Press("Quit"));
+        Frames(2);
+        ASSERT_TRUE(Press("Yes"));
+        Frames(90);
+        ASSERT_EQ(session->world().activeScene(), 0);
+    }
     // Runs until the timed run shows its results.
     void RideToTheResults() {
         Ride(9600);
@@ -192,15 +203,7 @@ TEST_F(MenuRun, AFreeRunQuitHalfWayIsKeptUpToItsLastFrameOnTheMap) {
     Frames(900);
     ASSERT_NE(Run(), nullptr);
     EXPECT_EQ(Run()->GameMode, 2);
-    // The pause menu: Escape, "Quit", "Yes".
-    ride.Add(session->world().time().frameCount() + 1, pl::KeyEvent{pl::KeyCode::Escape, true});
-    ride.Add(session->world().time().frameCount() + 2, pl::KeyEvent{pl::KeyCode::Escape, false});
-    Frames(4);
-    ASSERT_TRUE(Press("Quit"));
-    Frames(2);
-    ASSERT_TRUE(Press("Yes"));
-    Frames(90);
-    ASSERT_EQ(session->world().activeScene(), 0);
+    ASSERT_NO_FATAL_FAILURE(QuitFromPause());
     EXPECT_FALSE(recorder->recording());
 
     ReplayData replay;
@@ -237,14 +240,7 @@ TEST_F(MenuRun, ASkateRunQuitHalfWayPlaysAgainToo) {
     Frames(1500);
     ASSERT_NE(Run(), nullptr);
     EXPECT_EQ(Run()->GameMode, 1);
-    ride.Add(session->world().time().frameCount() + 1, pl::KeyEvent{pl::KeyCode::Escape, true});
-    ride.Add(session->world().time().frameCount() + 2, pl::KeyEvent{pl::KeyCode::Escape, false});
-    Frames(4);
-    ASSERT_TRUE(Press("Quit"));
-    Frames(2);
-    ASSERT_TRUE(Press("Yes"));
-    Frames(90);
-    ASSERT_EQ(session->world().activeScene(), 0);
+    ASSERT_NO_FATAL_FAILURE(QuitFromPause());
 
     ReplayData replay;
     ASSERT_TRUE(LoadReplay(LastRunReplayPath(dir, 1), replay).ok);

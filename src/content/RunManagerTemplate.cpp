@@ -12,6 +12,7 @@
 #include "content/maps/TrannyTemplate.h"
 #include "content/rider/MainCamTemplate.h"
 #include "content/rider/RiderItems.h"
+#include "content/rider/RiderLowDetail.h"
 #include "platform/Gui.h"
 #include "platform/Log.h"
 #include "run/MenuToMap.h"
@@ -58,6 +59,7 @@ pl::GameObject* BuildRunManagerTemplate(pl::World& world) {
     manager->blacktext = pictures.xpBarFrame;
     manager->PauseText = pictures.pauseButton;
     manager->PlayerPfb = rider.player;
+    manager->GhostDetail = LowDetailRiderMeshes;
     pl::GameObject* cam = BuildChaseCameraTemplate(world);
     manager->MainCamPfb = cam;
     manager->CustomSkin = MakeRunSkin();

@@ -47,6 +47,13 @@ void CollectBones(pl::Transform& root, const std::string& prefix,
     }
 }
 
+std::string PathBelow(const pl::Transform& root, const pl::Transform& t) {
+    std::string path = t.gameObject().name;
+    for (const pl::Transform* p = t.parent(); p && p != &root; p = p->parent())
+        path = p->gameObject().name + "/" + path;
+    return path;
+}
+
 std::string UtcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -99,7 +106,8 @@ void GhostRider::Start() {
         BuildGhost();
     world().events().Add("ghostShown", {{"samples", static_cast<int>(m_best->samples.size())},
                                         {"points", m_best->points},
-                                        {"drawn", ghostBuilt()}});
+                                        {"drawn", ghostBuilt()},
+                                        {"triangles", static_cast<int>(m_ghostTriangles)}});
 }
 
 void GhostRider::CollectSkeleton() {
@@ -146,9 +154,17 @@ void GhostRider::BuildGhost() {
     std::unordered_map<const pl::Transform*, const Piece*> pieceOf;
     for (const Piece& p : m_pieces) pieceOf[p.piece] = &p;
     const pl::Matrix4x4 modelToWorld = riderModel->localToWorldMatrix();
+    const ghostmesh::LowDetailMeshes* coarse = lowDetail ? &lowDetail(world()) : nullptr;
+    if (coarse && coarse->empty()) coarse = nullptr;  // none could be made: the full rider is better than none
     for (const pl::MeshRenderer* r : riderModel->gameObject().GetComponentsInChildren<pl::MeshRenderer>()) {
         if (!r->enabled || !r->mesh) continue;
         const pl::Transform& at = r->gameObject().transform();
+        const pl::Mesh* mesh = r->mesh.get();
+        if (coarse) {
+            const auto found = coarse->find(PathBelow(*riderModel, at));
+            if (found == coarse->end() || !found->second) continue;
+            mesh = found->second.get();
+        }
         size_t bone = kModel;
         pl::Matrix4x4 pieceToWorld = at.localToWorldMatrix();
         if (auto it = pieceOf.find(&at); it != pieceOf.end() && boneIndex.count(it->second->bone)) {
@@ -168,11 +184,11 @@ void GhostRider::BuildGhost() {
         }
         const pl::Matrix4x4 groupToWorld = bone == kModel ? modelToWorld : m_bones[bone]->localToWorldMatrix();
         const pl::Matrix4x4 toGroup = groupToWorld.inverse() * pieceToWorld;
-        if (ghostmesh::TooSmallToSee(*r->mesh, toGroup)) continue;
+        if (ghostmesh::TooSmallToSee(*mesh, toGroup)) continue;
         const pl::Material* mat = r->material.get();
         const bool textured = mat && mat->mainTexture();
         groups[{bone, textured ? mat : nullptr, mat && mat->doubleSided, mat && mat->unlit}].push_back(
-            {r->mesh.get(), toGroup, ghostmesh::GhostTint(mat ? mat->color() : pl::Color::white())});
+            {mesh, toGroup, ghostmesh::GhostTint(mat ? mat->color() : pl::Color::white())});
     }
 
     const auto seeThrough = [](const pl::Material* like, bool doubleSided, bool unlit) {
@@ -203,7 +219,9 @@ void GhostRider::BuildGhost() {
         pl::Transform* parent = bone == kModel ? &root->transform() : m_ghostBones[bone].get();
         const std::string name = (bone == kModel ? std::string("Model") : m_bones[bone]->gameObject().name) + " (ghost)";
         pl::GameObject* o = world().CreateGameObject(name, parent);
-        auto* r = o->AddComponent<pl::MeshRenderer>(ghostmesh::Merge(pieces, textured != nullptr, name), mat);
+        pl::MeshPtr merged = ghostmesh::Merge(pieces, textured != nullptr, name);
+        m_ghostTriangles += merged->indices.size() / 3;
+        auto* r = o->AddComponent<pl::MeshRenderer>(std::move(merged), mat);
         r->shadowCastingMode = pl::ShadowCastingMode::Off;
         r->receiveShadows = false;
     }

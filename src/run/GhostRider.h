@@ -11,8 +11,8 @@
 // is whole).
 //
 // It shows the previous best: a see-through copy of the rider and bike, a
-// copy of those bones carrying, per bone, one mesh merged from the pieces
-// that follow it (their colours kept as vertex colours, one see-through
+// copy of those bones carrying, per bone, one mesh merged from coarse copies
+// of the pieces that follow it (fewer segments, no spokes) (their colours kept as vertex colours, one see-through
 // material, no colliders, no shadow), posed from the stored samples at the
 // same clock time, and the live gap, this run's points minus the best run's
 // at that time, in green when ahead and red when behind, at a spot that
@@ -23,7 +23,7 @@
 //   LateUpdate  after the rider and his animation moved: samples this run,
 //               poses the ghost, writes a new best once the run closed.
 //   OnGUI       the gap, while the run's HUD is up.
-// Event log: "ghostShown" (samples, points, drawn), "ghostSaved" (points,
+// Event log: "ghostShown" (samples, points, drawn, triangles), "ghostSaved" (points,
 // samples; once the file is written, a frame or a few after the record).
 #include <filesystem>
 #include <optional>
@@ -33,6 +33,7 @@
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "run/GhostRiderMesh.h"
 #include "save/BestRun.h"
 
 class MenuToMap;
@@ -48,11 +49,14 @@ public:
     std::filesystem::path dataDir;      // empty: nothing is loaded or kept
     int map = 0;
     bool showGhost = true;  // the options' switch; the run is recorded either way
+    ghostmesh::LowDetailSource lowDetail;  // the coarse rider it is drawn with (none: the rider's meshes)
 
     void Start() override;
     void LateUpdate() override;
     void OnGUI() override;
 
+    // The triangles the ghost draws (for tests and the benchmark).
+    size_t ghostTriangles() const { return m_ghostTriangles; }
     // What was loaded and is being recorded (for tests and the benchmark).
     const std::optional<ghost::BestRun>& best() const { return m_best; }
     // What has been recorded so far, its samples with their bone poses.
@@ -98,6 +102,7 @@ private:
     std::vector<size_t> m_moving;    // the bones whose rotation changes in the best run
     std::vector<size_t> m_shifting;  // the bones whose position changes in it
     ghost::GhostPose m_pose;
+    size_t m_ghostTriangles = 0;
     int m_gapShown = 0;
     std::optional<std::string> m_gapText;
     std::vector<pl::Rect> m_elements;

@@ -4,13 +4,25 @@
 // space, each piece keeping its colour as vertex colours, so the whole
 // group draws in one call under one see-through material. A rider of a
 // hundred-odd pieces becomes a ghost of a couple of dozen draws.
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Mesh.h"
 
+namespace pl {
+class World;
+}
+
 namespace ghostmesh {
+
+// Coarse meshes for the ghost by each piece's path below the rider model,
+// in the same space as the rider's own: a piece with none is left out (its
+// detail is too fine for a see-through copy). The content provides them.
+using LowDetailMeshes = std::unordered_map<std::string, pl::MeshPtr>;
+using LowDetailSource = std::function<const LowDetailMeshes&(pl::World&)>;
 
 struct PieceToMerge {
     const pl::Mesh* mesh = nullptr;

@@ -48,6 +48,7 @@
 #include "platform/Sequence.h"
 #include "platform/Texture.h"
 #include "rider/RunReports.h"
+#include "run/GhostRiderMesh.h"
 #include "save/LevelCurve.h"
 
 class SoundScript;
@@ -80,6 +81,8 @@ public:
     pl::TexturePtr PauseText;
     std::vector<std::string> ItemNamesEnabled = std::vector<std::string>(kItemNameEntries);
     pl::Ref<pl::GameObject> PlayerPfb;
+    // The coarse rider the best-run ghost is drawn with (none: the rider's own meshes).
+    ghostmesh::LowDetailSource GhostDetail;
     pl::Ref<pl::GameObject> MainCamPfb;
     bool RightPlace = false;
     bool ShowQuit = false;

@@ -12,6 +12,7 @@ void MenuToMap::AddGhost(pl::Transform& riderModel) {
     ghost->manager = this;
     ghost->riderModel = &riderModel;
     ghost->map = world().activeScene();
+    ghost->lowDetail = GhostDetail;
     // A profile kept only in memory has no folder: the run is raced by nothing and keeps nothing.
     if (prefs && !prefs->path().empty())
         ghost->dataDir = prefs->path().parent_path();

@@ -277,6 +277,20 @@ TEST(GhostRace, MergedPerBoneTheGhostCoversTheRiderWhereHeRodeTheSameLine) {
     const auto riderDraws = g->riderModel->gameObject().GetComponentsInChildren<pl::MeshRenderer>();
     EXPECT_LE(ghostDraws.size() * 2, riderDraws.size()) << "one draw per bone, not per piece";
     EXPECT_LE(ghostDraws.size(), g->best()->bones.size() + 2);
+    // Drawn coarse: well under half the rider's triangles (the full meshes
+    // merged would be as many as his).
+    size_t riderTriangles = 0, ghostTriangles = 0;
+    for (pl::MeshRenderer* r : riderDraws) riderTriangles += r->mesh->indices.size() / 3;
+    for (pl::MeshRenderer* r : ghostDraws) ghostTriangles += r->mesh->indices.size() / 3;
+    EXPECT_EQ(ghostTriangles, g->ghostTriangles());
+    EXPECT_LT(ghostTriangles * 5, riderTriangles * 2) << ghostTriangles << " of " << riderTriangles;
+    // Both wheels still drawn, each on its own bone.
+    for (const char* wheel : {"WheelFront (ghost)", "WheelRear (ghost)"}) {
+        bool found = false;
+        for (pl::MeshRenderer* r : ghostDraws)
+            found = found || (r->gameObject().name == wheel && r->mesh->indices.size() > 3 * 100);
+        EXPECT_TRUE(found) << wheel;
+    }
     const pl::Bounds rider = WorldBox(g->riderModel->gameObject());
     const pl::Bounds seen = WorldBox(*g->ghostRoot());
     EXPECT_LT(pl::Vector3::Distance(rider.min, seen.min), 0.03f) << rider.min << " " << seen.min;

@@ -23,7 +23,38 @@ Vector3 Divide(Vector3 a, Vector3 b) {
     return {a.x / b.x, a.y / b.y, a.z / b.z};
 }
 
+// Set by ShapeDetail for the shapes built on this thread.
+thread_local float t_fraction = 1.0f;
+thread_local float t_thinnest = 0.0f;
+
+// `n` segments at the current detail, never fewer than `least`.
+int Fewer(int n, int least) {
+    if (t_fraction >= 1.0f)
+        return n;
+    return std::max(std::min(n, least), static_cast<int>(std::lround(static_cast<float>(n) * t_fraction)));
+}
+
+// Fewer segments, rounded up to a multiple of `step` so a ring still has
+// its points at the four extremes (and keeps its size), never more than `n`.
+int FewerBy(int n, int least, int step) {
+    return std::min(n, (Fewer(n, least) + step - 1) / step * step);
+}
+
+bool TooThin(float radius) {
+    return radius < t_thinnest;
+}
+
 }  // namespace
+
+ShapeDetail::ShapeDetail(float fraction, float thinnest) : m_fraction(t_fraction), m_thinnest(t_thinnest) {
+    t_fraction = std::clamp(fraction, 0.0f, 1.0f);
+    t_thinnest = std::max(thinnest, 0.0f);
+}
+
+ShapeDetail::~ShapeDetail() {
+    t_fraction = m_fraction;
+    t_thinnest = m_thinnest;
+}
 
 void PerpendicularAxes(Vector3 axis, Vector3& u, Vector3& v) {
     Vector3 a = axis.normalized();
@@ -71,6 +102,8 @@ void ShapeBuilder::FlatPolygon(const std::vector<Vector3>& pts, Vector3 normal) 
 }
 
 void ShapeBuilder::Box(Vector3 center, Vector3 h, Quaternion rotation) {
+    if (TooThin(std::max({std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)})))
+        return;
     const Vector3 axes[3] = {rotation * Vector3{h.x, 0, 0}, rotation * Vector3{0, h.y, 0},
                              rotation * Vector3{0, 0, h.z}};
     for (int a = 0; a < 3; ++a) {
@@ -115,6 +148,10 @@ void ShapeBuilder::TaperedBox(Vector3 center, Vector2 bottomHalf, Vector2 topHal
 
 void ShapeBuilder::EllipsoidBand(Vector3 center, Vector3 radii, float fromLat, float toLat,
                                  Quaternion rotation, int slices, int stacks, bool closeCut) {
+    if (TooThin(std::max({radii.x, radii.y, radii.z})))
+        return;
+    slices = FewerBy(slices, 8, 4);
+    stacks = FewerBy(stacks, 2, 2);
     if (slices < 3 || stacks < 1 || radii.x <= 0 || radii.y <= 0 || radii.z <= 0 || toLat <= fromLat)
         return;
     std::vector<std::vector<uint32_t>> rings;
@@ -168,8 +205,9 @@ void ShapeBuilder::Ellipsoid(Vector3 center, Vector3 radii, Quaternion rotation,
 void ShapeBuilder::Tube(Vector3 a, Vector3 b, float ra, float rb, int sides, bool roundA, bool roundB) {
     Vector3 axis = b - a;
     float len = axis.magnitude();
-    if (len < 1e-6f || sides < 3 || ra <= 0 || rb <= 0)
+    if (len < 1e-6f || sides < 3 || ra <= 0 || rb <= 0 || TooThin(std::max(ra, rb)))
         return;
+    sides = FewerBy(sides, 6, 2);
     Vector3 d = axis / len;
     Vector3 u, v;
     PerpendicularAxes(d, u, v);
@@ -199,7 +237,7 @@ void ShapeBuilder::Tube(Vector3 a, Vector3 b, float ra, float rb, int sides, boo
             FlatPolygon(pts, dir);
             return;
         }
-        const int stacks = 3;
+        const int stacks = Fewer(3, 1);
         std::vector<uint32_t> prev;
         for (int j = 0; j <= sides; ++j) {
             float ang = kTau * static_cast<float>(j) / static_cast<float>(sides);
@@ -229,6 +267,7 @@ void ShapeBuilder::Tube(Vector3 a, Vector3 b, float ra, float rb, int sides, boo
 void ShapeBuilder::Path(const std::vector<Vector3>& pts, float radius, int sides) {
     if (pts.size() < 2 || sides < 3 || radius <= 0)
         return;
+    sides = Fewer(sides, 4);
     const size_t n = pts.size();
     std::vector<Vector3> tangents(n);
     for (size_t i = 0; i < n; ++i) {
@@ -269,8 +308,10 @@ void ShapeBuilder::Path(const std::vector<Vector3>& pts, float radius, int sides
 }
 
 void ShapeBuilder::Torus(Vector3 center, Vector3 axis, float R, float r, int segments, int sides) {
-    if (segments < 3 || sides < 3 || R <= 0 || r <= 0)
+    if (segments < 3 || sides < 3 || R <= 0 || r <= 0 || TooThin(r))
         return;
+    segments = FewerBy(segments, 12, 4);
+    sides = Fewer(sides, 6);
     Vector3 ax = axis.normalized();
     Vector3 u, v;
     PerpendicularAxes(ax, u, v);
@@ -330,6 +371,7 @@ void ShapeBuilder::Prism(const std::vector<Vector2>& outline, Vector3 origin, Ve
 void ShapeBuilder::Loft(const std::vector<Ring>& rings, Vector3 origin, Quaternion rotation, int sides) {
     if (rings.size() < 2 || sides < 3)
         return;
+    sides = FewerBy(sides, 8, 4);
     const size_t n = rings.size();
     // Points first (local), then normals from the neighbours along both directions.
     std::vector<std::vector<Vector3>> p(n, std::vector<Vector3>(static_cast<size_t>(sides)));

@@ -74,6 +74,23 @@ private:
     pl::MeshPtr m_mesh;
 };
 
+// While one is alive, every ShapeBuilder makes round shapes with `fraction`
+// of the segments they ask for (never fewer than keeps them round) and
+// leaves out tubes, rings, ellipsoids and boxes thinner than `thinnest` (a
+// radius, or a box's largest half size): the same
+// rider, coarse enough for a far or see-through copy (the best-run ghost).
+// Scopes nest; the rider's own meshes are made outside any.
+class ShapeDetail {
+public:
+    ShapeDetail(float fraction, float thinnest);
+    ~ShapeDetail();
+    ShapeDetail(const ShapeDetail&) = delete;
+    ShapeDetail& operator=(const ShapeDetail&) = delete;
+
+private:
+    float m_fraction, m_thinnest;
+};
+
 // Two unit vectors at right angles to `axis` (and to each other).
 void PerpendicularAxes(pl::Vector3 axis, pl::Vector3& u, pl::Vector3& v);
 

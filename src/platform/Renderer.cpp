@@ -75,7 +75,9 @@ Color ColorOr(const Material* m, const char* property, Color fallback) {
 }  // namespace
 
 struct Renderer::Impl {
-    gl::Program lit, litCheap, shadow, sky, line;
+    // The full material with soft or hard shadows (a hard program also draws
+    // frames without any), and the cheap one, which never has shadows.
+    gl::Program lit, litHard, litCheap, shadow, sky, line;
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::ShadowMap shadowMap;
@@ -115,8 +117,11 @@ Renderer::~Renderer() = default;
 bool Renderer::Init() {
     Impl& r = *m_impl;
     namespace s = render::shaders;
-    const std::string cheapFragment = std::string("#define PL_CHEAP 1\n") + s::kLitFragment;
-    bool ok = r.lit.Build("lit", s::kLitVertex, s::kLitFragment) &&
+    const std::string softFragment = std::string("#define PL_SHADOWS 2\n") + s::kLitFragment;
+    const std::string hardFragment = std::string("#define PL_SHADOWS 1\n") + s::kLitFragment;
+    const std::string cheapFragment = std::string("#define PL_CHEAP 1\n#define PL_SHADOWS 0\n") + s::kLitFragment;
+    bool ok = r.lit.Build("lit", s::kLitVertex, softFragment.c_str()) &&
+              r.litHard.Build("lit (hard shadows)", s::kLitVertex, hardFragment.c_str()) &&
               r.litCheap.Build("lit (cheap)", s::kLitVertex, cheapFragment.c_str()) &&
               r.shadow.Build("shadow", s::kShadowVertex, s::kShadowFragment) &&
               r.sky.Build("sky", s::kSkyVertex, s::kSkyFragment) &&
@@ -140,7 +145,7 @@ bool Renderer::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    for (gl::Program* lit : {&r.lit, &r.litCheap}) {
+    for (gl::Program* lit : {&r.lit, &r.litHard, &r.litCheap}) {
         lit->Use();
         lit->Set("uMainTex", kMainTexUnit);
         lit->Set("uBumpMap", kBumpUnit);
@@ -292,7 +297,8 @@ void Renderer::Render(World& world, float /*interpolation*/) {
 
     // ---- shadow map ----
     const bool wantShadows = sun && sun->shadows != LightShadows::None && sun->intensity > 0.0f &&
-                             QualitySettings::ShadowsEnabled(level) && rs.shadowDistance > 0.0f;
+                             QualitySettings::ShadowsEnabled(level) && QualitySettings::FullMaterials(level) &&
+                             rs.shadowDistance > 0.0f;
     render::ShadowCamera shadowCam;
     if (wantShadows && r.shadowMap.Ensure(QualitySettings::ShadowMapSize(level))) {
         shadowCam = render::FitShadowCamera(camPos, cam->transform().rotation(), cam->safeFieldOfView(), cam->aspect(),
@@ -351,7 +357,11 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     std::sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) { return a->distance2 < b->distance2; });
     std::sort(transparent.begin(), transparent.end(), [](auto* a, auto* b) { return a->distance2 > b->distance2; });
 
-    gl::Program& p = QualitySettings::FullMaterials(level) ? r.lit : r.litCheap;
+    const bool fullMaterials = QualitySettings::FullMaterials(level);
+    int shadowMode = 0;
+    if (m_stats.shadows) shadowMode = QualitySettings::SoftShadows(level) && sun->shadows == LightShadows::Soft ? 2 : 1;
+    // The cheap material has no shadows, so no level that uses it casts any.
+    gl::Program& p = !fullMaterials ? r.litCheap : shadowMode == 2 ? r.lit : r.litHard;
     p.Use();
     p.Set("uViewProjection", viewProj);
     p.Set("uCameraPos", camPos);
@@ -364,9 +374,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     float fogMode = !rs.fog ? 0.0f : rs.fogMode == FogMode::Linear ? 1.0f : rs.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
     p.Set("uFog", fogMode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
     p.Set3("uFogColor", rs.fogColor);
-    int shadowMode = 0;
-    if (m_stats.shadows) {
-        shadowMode = QualitySettings::SoftShadows(level) && sun->shadows == LightShadows::Soft ? 2 : 1;
+    if (shadowMode > 0) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, r.shadowMap.texture());
         p.Set("uShadowMatrix", shadowCam.viewProjection());
@@ -388,7 +396,6 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    const bool fullMaterials = QualitySettings::FullMaterials(level);
     const bool cheapSampling = !fullMaterials || r.software;
     auto drawItem = [&](const DrawItem& it) {
         const MeshRenderer& mr = *it.renderer;

@@ -167,6 +167,14 @@ TEST_F(RenderTest, HighQualityCastsShadowsNormalDoesNotAndShadowOnlyObjectsAreUn
     EXPECT_LT(Luma(AtWorld(high, under)), Luma(AtWorld(high, open)) * 0.5f);
     EXPECT_NEAR(Luma(AtWorld(high, open)), Luma(AtWorld(normal, open)), 0.02f);
 
+    // The level below High draws with its own program, with hard shadows.
+    QualitySettings::SetQualityLevel(QualitySettings::kHigh - 1);
+    Texture good = Frame();
+    EXPECT_TRUE(renderer->stats().shadows);
+    EXPECT_LT(Luma(AtWorld(good, under)), Luma(AtWorld(good, open)) * 0.5f);
+    EXPECT_NEAR(Luma(AtWorld(good, open)), Luma(AtWorld(high, open)), 0.02f);
+    QualitySettings::SetQualityLevel(QualitySettings::kHigh);
+
     // Shadows only: the blocker disappears from the picture, its shadow stays.
     blocker->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
     Texture ghost = Frame();

@@ -80,22 +80,28 @@ float ShadowTap(vec3 p, vec2 offset) {
     return texture(uShadowMap, vec3(p.xy + offset * uShadowTexel, p.z));
 }
 
+// The kind of shadow is built into the program, not chosen by a uniform: a
+// software rasterizer runs both sides of a branch for every pixel, so a
+// program that may take nine taps pays for them even where it takes none.
 float Shadow(float viewDistance) {
+#if PL_SHADOWS == 0
+    return 1.0;
+#else
     if (uShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadows == 1) {
-        lit = ShadowTap(p, vec2(0.0));
-    } else {
-        // 3x3 taps of 2x2 hardware comparisons: soft, even edges.
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x) lit += ShadowTap(p, vec2(float(x), float(y)) * 1.25);
-        lit /= 9.0;
-    }
+#if PL_SHADOWS == 1
+    float lit = ShadowTap(p, vec2(0.0));
+#else
+    // 3x3 taps of 2x2 hardware comparisons: soft, even edges.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += ShadowTap(p, vec2(float(x), float(y)) * 1.25);
+    lit /= 9.0;
+#endif
     float fade = clamp((viewDistance - uShadowFadeStart) / max(uShadowFadeEnd - uShadowFadeStart, 0.001), 0.0, 1.0);
     return mix(lit, 1.0, fade);
+#endif
 }
 
 void main() {

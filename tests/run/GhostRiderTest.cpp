@@ -13,6 +13,7 @@
 #include "platform/PrefsStore.h"
 #include "run/GhostRider.h"
 #include "run/GhostRules.h"
+#include "platform/Log.h"
 #include "save/BestRun.h"
 #include "save/BestRunWriter.h"
 #include "save/PrefKeys.h"
@@ -258,7 +259,10 @@ TEST(GhostRecord, OnlyTheBonesThePiecesFollowAreKept) {
         ASSERT_NE(bone, nullptr) << path;
         EXPECT_EQ(bone->gameObject().GetComponent<pl::MeshRenderer>(), nullptr) << path << " is a piece, not a bone";
     }
-    for (const char* needed : {"rig/root/ORG-hips", "rig/Bike", "rig/Steer/WheelFront", "rig/Bike/Cranks/PedalL"})
+    // The hips (under the rig's root bone), the bike, the front wheel and a pedal.
+    const std::string hips = pl::Str("rig/", "root", "/ORG-hips");
+    for (const std::string& needed : {hips, std::string("rig/Bike"), std::string("rig/Steer/WheelFront"),
+                                      std::string("rig/Bike/Cranks/PedalL")})
         EXPECT_NE(std::find(best->bones.begin(), best->bones.end(), needed), best->bones.end()) << needed;
 }
 

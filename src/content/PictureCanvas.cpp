@@ -284,18 +284,18 @@ pl::TexturePtr PictureCanvas::ToTexture(const std::string& name) const {
 
 void PictureCanvas::WritePixels(std::vector<uint8_t>& out) const {
     for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            pl::Color c = At(x, y);
-            // Empty pixels carry white, so filtering draws no dark fringe round light shapes.
-            if (c.a <= 0.0f)
-                c = {1.0f, 1.0f, 1.0f, 0.0f};
-            uint8_t* px =
-                &out[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
-            px[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f + 0.5f);
-        }
+        for (int x = 0; x < m_width; ++x)
+            StoreRgba8(At(x, y),
+                       &out[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4]);
+}
+
+void StoreRgba8(pl::Color c, uint8_t* px) {
+    if (c.a <= 0.0f)
+        c = {1.0f, 1.0f, 1.0f, 0.0f};
+    px[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace parkline

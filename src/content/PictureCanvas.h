@@ -22,6 +22,11 @@ namespace parkline {
 
 enum class FontWeight { Regular, Bold };
 
+// One painted pixel as 8-bit RGBA. Empty pixels carry white, not black:
+// filtering and mip maps mix them into the edges, where black would draw a
+// dark fringe round every light shape.
+void StoreRgba8(pl::Color c, uint8_t* px);
+
 class PictureCanvas {
 public:
     PictureCanvas(int width, int height);

@@ -1,5 +1,7 @@
 #include "content/rider/HudCanvas.h"
 
+#include "content/PictureCanvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -223,20 +225,9 @@ pl::TexturePtr HudCanvas::ToTexture(const std::string& name) const {
     auto tex = std::make_shared<pl::Texture>(name, m_width, m_height);
     std::vector<uint8_t>& out = tex->mutablePixels();
     for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            pl::Color c = At(x, y);
-            // Empty pixels carry white, not black: filtering and mip maps
-            // mix them into the edges, where black would draw a dark fringe
-            // around every light icon.
-            if (c.a <= 0.0f)
-                c = {1.0f, 1.0f, 1.0f, 0.0f};
-            uint8_t* px =
-                &out[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
-            px[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f + 0.5f);
-        }
+        for (int x = 0; x < m_width; ++x)
+            StoreRgba8(At(x, y),
+                       &out[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4]);
     }
     // Clamped: a wrapped edge would bleed the opposite border into the rim.
     tex->repeat = false;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/BenchDataFolder.h"
 #include "app/BenchRunner.h"
 #include "app/TheatreSeekBench.h"
 #include "app/CommandLine.h"
@@ -31,7 +32,8 @@ int RunApp(const std::vector<std::string>& args) {
         std::cerr << "parkline: " << parsed.error << "\n" << UsageText();
         return 2;
     }
-    const AppOptions& options = parsed.options;
+    AppOptions& options = parsed.options;
+    const BenchDataFolder benchFolder(options);
     switch (options.mode) {
         case AppMode::Help:
             std::cout << UsageText();

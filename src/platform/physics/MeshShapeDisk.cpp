@@ -7,6 +7,7 @@
 #include <LinearMath/btScalar.h>
 
 #include "platform/ByteStream.h"
+#include "platform/CacheBudget.h"
 #include "platform/CacheFile.h"
 #include "platform/Log.h"
 
@@ -217,12 +218,15 @@ void LoadOrBuildMeshTree(const std::filesystem::path& folder, MeshShapeData& dat
     const std::filesystem::path file = folder / "colliders" / name;
     const CacheEntryId id{"MBVH", kMeshShapeDiskVersion, key};
     CacheReadResult entry = ReadCacheEntry(file, id);
-    if (entry.hit() && DecodeMeshTree(entry.payload, data))
+    if (entry.hit() && DecodeMeshTree(entry.payload, data)) {
+        MarkCacheEntryUsed(file);
         return;
+    }
     if (entry.hit())
         Log::Warn(Str("mesh collider: the stored tree ", name, " does not fit its mesh; building it again"));
     BuildMeshTree(data);
-    WriteCacheEntry(file, id, EncodeMeshTree(data));
+    if (WriteCacheEntry(file, id, EncodeMeshTree(data)))
+        TrimCacheFolder(file.parent_path(), ".bin", kMeshShapeDiskBudget, file);
 }
 
 }  // namespace pl::physics

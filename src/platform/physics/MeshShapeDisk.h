@@ -20,6 +20,10 @@ namespace pl::physics {
 // Raise on any change to what is written.
 inline constexpr uint32_t kMeshShapeDiskVersion = 1;
 
+// The collider folder's size: every map and menu stage of the game fits
+// several times over; parks edited and tests' grounds age out.
+inline constexpr uint64_t kMeshShapeDiskBudget = uint64_t(48) << 20;
+
 // What `data`'s vertices and indices hash to, with the builder's versions.
 uint64_t MeshShapeKey(const MeshShapeData& data);
 

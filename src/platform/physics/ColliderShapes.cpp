@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/physics/BoxFaces.h"
+#include "platform/physics/BoxTriangleAlgorithm.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/MeshShapeDisk.h"
 
@@ -76,6 +77,8 @@ std::shared_ptr<MeshShapeData> BuildMesh(const MeshPtr& mesh, Vector3 scale,
         static_cast<int>(vertexCount), data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, /*buildBvh=*/false);
     LoadOrBuildMeshTree(diskFolder, *data);
+    data->triangleFaces = TriangleFaces(data->indices.size() / 3);
+    KeepTriangleFacesIn(*data->shape, data->triangleFaces);
     btTransform identity = btTransform::getIdentity();
     data->shape->getAabb(identity, data->aabbMin, data->aabbMax);
     return data;

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPolyhedralContactClipping.h>
 
+#include "platform/physics/BoxFaces.h"
 #include "platform/physics/TriangleFaces.h"
 
 namespace pl::physics {
@@ -34,10 +35,17 @@ void BoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* boxW
     // The manifold is the mesh pair's, lent for this one triangle.
     btPersistentManifold* manifold = const_cast<btPersistentManifold*>(getManifold());
     TriangleFaces* kept = nullptr;
-    if (info.m_enableSatConvex && manifold && boxShape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-        triangleShape->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
-        static_cast<const btBoxShape*>(boxShape)->getConvexPolyhedron())
-        kept = KeptFacesOf(triangleWrap);
+    if (info.m_enableSatConvex && boxShape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        triangleShape->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        // Only here are a box's faces used: static boxes, trigger boxes and
+        // the boxes of bodies that never meet a mesh do without. The box is
+        // one of our own shapes, each collider's own.
+        auto* box = const_cast<btBoxShape*>(static_cast<const btBoxShape*>(boxShape));
+        if (!box->getConvexPolyhedron())
+            GiveBoxFaces(*box);
+        if (manifold && box->getConvexPolyhedron())
+            kept = KeptFacesOf(triangleWrap);
+    }
     if (!kept) {
         btConvexConvexAlgorithm::processCollision(boxWrap, triangleWrap, info, out);
         return;

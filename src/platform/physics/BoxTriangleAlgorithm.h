@@ -1,13 +1,15 @@
 #pragma once
-// A box with faces against one triangle of a mesh collider: the contact
-// patch Bullet's convex algorithm clips (a fallen rag doll lying on the
-// ground keeps several points under each box, so it neither spins nor
-// rocks), with the triangle's faces kept by the mesh (TriangleFaces) instead
-// of worked out anew in every step. The contacts are exactly those of
-// Bullet's own algorithm: the same faces, the same separating-axis search and
-// the same clipping, called in the same order. Everything else (trigger tests,
-// which switch the clipping off, a box without faces, a triangle of a mesh
-// that keeps no faces) goes through Bullet's algorithm unchanged.
+// A box against one triangle of a mesh collider: the contact patch Bullet's
+// convex algorithm clips with the box's faces (a fallen rag doll lying on the
+// ground keeps several points under each box, so it neither spins nor rocks),
+// with the triangle's faces kept by the mesh (TriangleFaces) instead of worked
+// out anew in every step. The contacts are exactly those of Bullet's own
+// algorithm: the same faces, the same separating-axis search and the same
+// clipping, called in the same order. This is the one place a box's faces are
+// used, so a box is given them here, at its first touch of a triangle
+// (BoxFaces), and boxes that never touch one do without. Everything else
+// (trigger tests, which switch the clipping off; a triangle of a mesh that
+// keeps no faces) goes through Bullet's algorithm unchanged.
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 

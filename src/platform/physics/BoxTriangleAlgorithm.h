@@ -5,11 +5,13 @@
 // with the triangle's faces kept by the mesh (TriangleFaces) instead of worked
 // out anew in every step. The contacts are exactly those of Bullet's own
 // algorithm: the same faces, the same separating-axis search and the same
-// clipping, called in the same order. This is the one place a box's faces are
-// used, so a box is given them here, at its first touch of a triangle
-// (BoxFaces), and boxes that never touch one do without. Everything else
-// (trigger tests, which switch the clipping off; a triangle of a mesh that
-// keeps no faces) goes through Bullet's algorithm unchanged.
+// clipping, called in the same order. Of the shapes colliders make (boxes,
+// spheres, capsules, meshes) only a box against a triangle uses a box's
+// faces (box against box has an algorithm of its own), so a box is given
+// them here, at its first touch of a triangle (BoxFaces), and boxes that
+// never touch one do without. Everything else (trigger tests, which switch
+// the clipping off; a triangle of a mesh that keeps no faces) goes through
+// Bullet's algorithm unchanged.
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 

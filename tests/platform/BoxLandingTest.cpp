@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/physics/BoxFaces.h"
 
 namespace pltest {
 namespace {
@@ -93,6 +94,29 @@ TEST_F(BoxLandingTest, ARagDollBoxDroppedFlatComesToRestLevelWithoutSpinning) {
         world.DestroyImmediate(o);
         world.DestroyImmediate(floor);
     }
+}
+
+// Working out a box's faces costs about a million instructions; a map's
+// static boxes and trigger boxes never use them, so they never pay.
+TEST_F(BoxLandingTest, OnlyBoxesThatTouchAMeshWorkOutTheirFaces) {
+    MeshFloor("Floor", Quad(20));
+    // Sizes no other test uses, so each would be a new kept size.
+    StaticBox("Wall", {3, 0.5f, 0}, {0.731f, 1.0f, 2.0f});
+    StaticBox("Gate", {-3, 1, 0}, {1.0f, 2.0f, 0.377f}, /*trigger=*/true);
+    pl::GameObject* crate = Object("Crate", {3, 2, 0});
+    AddBox(crate, {0.419f, 0.419f, 0.419f});
+    AddBody(crate, 3.0f);  // lands on the wall: box against box
+    const size_t before = pl::physics::KeptBoxFaceSizes();
+    RunSeconds(1.0f);
+    EXPECT_EQ(pl::physics::KeptBoxFaceSizes(), before) << "boxes that met no triangle work out no faces";
+
+    pl::GameObject* dropped = Object("Dropped", {0, 1, 0});
+    AddBox(dropped, {0.523f, 0.2f, 0.3f});
+    AddBody(dropped, 3.0f);
+    RunSeconds(1.0f);
+    EXPECT_EQ(pl::physics::KeptBoxFaceSizes(), before + 1) << "a box lying on the mesh has its faces";
+    EXPECT_NEAR(dropped->transform().position().y, 0.1f, 0.01f);
+    EXPECT_NEAR(crate->transform().position().y, 1.0f + 0.2095f, 0.01f) << "the crate rests on the wall";
 }
 
 }  // namespace

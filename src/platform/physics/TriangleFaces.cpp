@@ -18,25 +18,18 @@ bool SameCorners(const btVector3* a, const btVector3* b) {
 }  // namespace
 
 const btConvexPolyhedron* TriangleFaces::Find(int index, const btVector3* corners) const {
-    if (index < 0 || static_cast<size_t>(index) >= m_entries.size())
+    auto it = m_entries.find(index);
+    if (it == m_entries.end() || !SameCorners(it->second->corners, corners))
         return nullptr;
-    const Entry* entry = m_entries[static_cast<size_t>(index)].get();
-    if (!entry || !SameCorners(entry->corners, corners))
-        return nullptr;
-    return &entry->faces;
+    return &it->second->faces;
 }
 
 void TriangleFaces::Keep(int index, const btVector3* corners, const btConvexPolyhedron& faces) {
     if (index < 0 || static_cast<size_t>(index) >= m_count)
         return;
-    const size_t at = static_cast<size_t>(index);
-    if (at >= m_entries.size())
-        m_entries.resize(at + 1);
-    std::unique_ptr<Entry>& entry = m_entries[at];
-    if (!entry) {
+    std::unique_ptr<Entry>& entry = m_entries[index];
+    if (!entry)
         entry = std::make_unique<Entry>();
-        ++m_kept;
-    }
     for (int i = 0; i < 3; ++i)
         entry->corners[i] = corners[i];
     entry->faces = faces;

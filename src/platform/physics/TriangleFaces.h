@@ -10,7 +10,7 @@
 #include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 namespace pl::physics {
 
@@ -25,7 +25,7 @@ public:
     void Keep(int index, const btVector3* corners, const btConvexPolyhedron& faces);
 
     // Triangles whose faces are kept (for tests).
-    size_t kept() const { return m_kept; }
+    size_t kept() const { return m_entries.size(); }
 
 private:
     struct Entry {
@@ -33,8 +33,9 @@ private:
         btConvexPolyhedron faces;
     };
     size_t m_count;
-    size_t m_kept = 0;
-    std::vector<std::unique_ptr<Entry>> m_entries;  // by triangle index, grown as triangles are touched
+    // By triangle index: a map's ground has thousands of triangles and a
+    // fallen rag doll touches a few dozen.
+    std::unordered_map<int, std::unique_ptr<Entry>> m_entries;
 };
 
 }  // namespace pl::physics

@@ -6,7 +6,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/physics/BoxFaces.h"
+#include "platform/physics/BoxTriangleAlgorithm.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/MeshShapeDisk.h"
 
@@ -76,6 +76,8 @@ std::shared_ptr<MeshShapeData> BuildMesh(const MeshPtr& mesh, Vector3 scale,
         static_cast<int>(vertexCount), data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, /*buildBvh=*/false);
     LoadOrBuildMeshTree(diskFolder, *data);
+    data->triangleFaces = TriangleFaces(data->indices.size() / 3);
+    KeepTriangleFacesIn(*data->shape, data->triangleFaces);
     btTransform identity = btTransform::getIdentity();
     data->shape->getAabb(identity, data->aabbMin, data->aabbMax);
     return data;
@@ -127,9 +129,9 @@ BuiltShape BuildShape(const Collider& collider, Vector3 scale, MeshShapeCache& c
             half = Vector3::Max(half, Vector3(kMinExtent, kMinExtent, kMinExtent));
             auto shape = std::make_unique<btBoxShape>(ToBt(half));
             shape->setMargin(std::min(kMargin, 0.2f * std::min({half.x, half.y, half.z})));
-            // Faces let Bullet clip a whole contact patch against the ground;
-            // with one point per step a box landing flat would start to spin.
-            GiveBoxFaces(*shape);
+            // Its faces, which let Bullet clip a whole contact patch against
+            // the ground, come with its first touch of a mesh triangle
+            // (BoxTriangleAlgorithm): most boxes never touch one.
             out.volume = 8.0f * half.x * half.y * half.z;
             out.own = std::move(shape);
             break;

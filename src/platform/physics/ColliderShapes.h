@@ -13,6 +13,7 @@
 
 #include "platform/Math.h"
 #include "platform/Mesh.h"
+#include "platform/physics/TriangleFaces.h"
 
 namespace pl {
 class Collider;
@@ -31,6 +32,7 @@ struct MeshShapeData {
     std::unique_ptr<btOptimizedBvh> tree;  // the shape's tree; outlives the shape, which only borrows it
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     std::unique_ptr<btTriangleInfoMap> edges;  // which edges are inside the surface
+    TriangleFaces triangleFaces;               // of the triangles boxes have touched
     btVector3 aabbMin, aabbMax;
     bool fromDisk = false;  // the tree and edges were read, not built
 };

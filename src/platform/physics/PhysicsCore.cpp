@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
 #include "platform/World.h"
+#include "platform/physics/BoxTriangleAlgorithm.h"
 #include "platform/physics/CoreHelpers.h"
 #include "platform/physics/Refuse.h"
 
@@ -51,6 +52,8 @@ void LogRefusal(RefusalLog& log, Refusal cause, const Component& component, std:
 Core::Core() {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    // Boxes against mesh triangles: Bullet's contacts, each triangle's faces kept by its mesh.
+    m_boxTriangle = UseBoxTriangleAlgorithm(*m_config, *m_dispatcher);
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),

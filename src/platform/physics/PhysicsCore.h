@@ -229,6 +229,7 @@ private:
     void SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVector3>>& starts);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_boxTriangle;  // registered in m_dispatcher
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;

@@ -214,8 +214,15 @@ uint32_t Renderer::TextureId(const TexturePtr& texture) {
     return m_impl->textures.Get(texture, m_impl->textures.white());
 }
 
+void Renderer::MarkPart(FramePart part) {
+    if (!m_parts) return;
+    if (m_parts->finishEachPart) glFinish();
+    m_parts->Mark(part);
+}
+
 void Renderer::Render(World& world, float /*interpolation*/) {
     Impl& r = *m_impl;
+    MarkPart(FramePart::Update);
     m_stats = Stats{};
     UpdateRenderScale();
     const int level = QualitySettings::GetQualityLevel();
@@ -330,6 +337,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         m_stats.shadows = true;
         glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
         glViewport(0, 0, drawWidth, drawHeight);
+        MarkPart(FramePart::Shadow);
     }
 
     // ---- clear ----
@@ -432,6 +440,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         ++m_stats.drawn;
     };
     for (const DrawItem* it : opaque) drawItem(*it);
+    MarkPart(FramePart::Opaque);
 
     // ---- sky, behind everything drawn ----
     if (drawSky) {
@@ -452,6 +461,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         p.Use();
+        MarkPart(FramePart::Sky);
     }
 
     if (!transparent.empty()) {
@@ -487,6 +497,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     glBindSampler(kMainTexUnit, 0);
     glFrontFace(GL_CCW);  // what the GUI backend expects to find
     glActiveTexture(GL_TEXTURE0);
+    MarkPart(FramePart::Transparent);
     if (viaScene) PresentScene(drawWidth, drawHeight);
     gl::CheckError("drawing the scene");
 }
@@ -500,6 +511,7 @@ void Renderer::PresentScene(int drawWidth, int drawHeight) {
     glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_width, m_height);
+    MarkPart(FramePart::Copy);
 }
 
 void Renderer::BeginGui(World& world) {
@@ -511,6 +523,7 @@ void Renderer::EndGui(World&) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_offscreen ? m_impl->offscreen.framebuffer() : 0);
     glViewport(0, 0, m_width, m_height);
     m_gui->EndFrame();
+    MarkPart(FramePart::Gui);
 }
 
 Texture Renderer::ReadPixels() {

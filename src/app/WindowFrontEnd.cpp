@@ -114,6 +114,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     pl::render::ImGuiLayer imgui;
     if (imgui.Init(pl::GuiFont::Default().path()))
         renderer.SetGui(&imgui);
+    renderer.SetPacedByDisplay(wo.vsync && !wo.hidden);
     pl::DebugDraw debugDraw;
     renderer.SetDebugDraw(&debugDraw);
     rendererPhase.reset();

@@ -21,6 +21,7 @@
 #include "platform/render/FrameMath.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/RenderScaleController.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/Targets.h"
@@ -33,11 +34,6 @@ constexpr int kMainTexUnit = 0;
 constexpr int kBumpUnit = 1;
 constexpr int kShadowUnit = 2;
 constexpr int kCollectEveryFrames = 300;
-// The automatic render scale holds frames under this (a 60 Hz display).
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
-constexpr int kScaleAdjustEveryFrames = 20;
-constexpr float kScaleStep = 0.1f;
-constexpr int kCeilingFrames = 600;  // how long a scale that was too slow stays out of reach
 
 // Mesa's llvmpipe and softpipe, SwiftShader: pixels cost CPU time.
 bool IsSoftwareRasterizer(const char* rendererName) {
@@ -85,11 +81,9 @@ struct Renderer::Impl {
     gl::OffscreenTarget scene;  // the window's scene when scaled or multisampled
     bool software = false;
     float scale = 1.0f;
-    double frameSeconds = 0.0;  // smoothed time from one frame's start to the next
+    // Holds frames under a 60 Hz display's budget.
+    render::RenderScaleController scaleControl{render::RenderScaleLimits{QualitySettings::kMinRenderScale}};
     std::chrono::steady_clock::time_point lastFrame;
-    int framesSinceAdjust = 0;
-    float ceiling = 1.0f;  // the last scale found too slow
-    int ceilingFrames = 0;
     GLuint emptyVao = 0;
     // Bilinear between the two nearest mip levels' picks and no anisotropy:
     // a quarter of the texel reads of 8x anisotropic trilinear, which on a
@@ -168,44 +162,25 @@ void Renderer::SetOutput(int width, int height, bool offscreen) {
 
 float Renderer::renderScale() const { return m_impl->scale; }
 
+void Renderer::SetPacedByDisplay(bool paced) { m_impl->scaleControl.SetPaced(paced); }
+
 bool Renderer::softwareRasterizer() const { return m_impl->software; }
 
 void Renderer::UpdateRenderScale() {
     Impl& r = *m_impl;
     const auto now = std::chrono::steady_clock::now();
     const float fixed = QualitySettings::RenderScale();
+    const bool automatic = !m_offscreen && fixed <= 0.0f;
+    const bool timed = r.lastFrame.time_since_epoch().count() != 0;
+    const double seconds = timed ? std::chrono::duration<double>(now - r.lastFrame).count() : 1.0;
+    r.lastFrame = now;
     // Pictures that are read back (screenshots, tests) are always drawn whole.
-    if (m_offscreen || fixed > 0.0f) {
+    if (!automatic) {
         r.scale = m_offscreen ? 1.0f : fixed;
-        r.lastFrame = now;
-        r.frameSeconds = 0.0;
+        r.scaleControl.Reset(r.scale);
         return;
     }
-    if (r.lastFrame.time_since_epoch().count() != 0) {
-        const double seconds = std::chrono::duration<double>(now - r.lastFrame).count();
-        // Long pauses (loading, a dragged window) say nothing about drawing.
-        if (seconds < 0.5) r.frameSeconds = r.frameSeconds == 0.0 ? seconds : r.frameSeconds * 0.85 + seconds * 0.15;
-    }
-    r.lastFrame = now;
-    if (++r.framesSinceAdjust < kScaleAdjustEveryFrames || r.frameSeconds == 0.0) return;
-    r.framesSinceAdjust = 0;
-    // A frame is over budget when it runs much slower than the display (with
-    // vsync a frame never takes less than one refresh, so "quick" is near it).
-    // Down a step when over; up a step when near the budget, but not back to
-    // a scale that was just too slow, so it settles instead of pumping.
-    if (r.ceilingFrames > 0) r.ceilingFrames -= kScaleAdjustEveryFrames;
-    if (r.frameSeconds > kFrameBudgetSeconds * 1.25 && r.scale > QualitySettings::kMinRenderScale) {
-        r.ceiling = r.scale;
-        r.ceilingFrames = kCeilingFrames;
-        r.scale = std::max(QualitySettings::kMinRenderScale, r.scale - kScaleStep);
-        r.frameSeconds = 0.0;  // judge the new scale on its own frames
-    } else if (r.frameSeconds < kFrameBudgetSeconds * 1.1 && r.scale < 1.0f) {
-        const float up = std::min(1.0f, r.scale + kScaleStep);
-        if (r.ceilingFrames <= 0 || up < r.ceiling - 0.01f) {
-            r.scale = up;
-            r.frameSeconds = 0.0;
-        }
-    }
+    r.scale = r.scaleControl.Frame(seconds);
 }
 
 uint32_t Renderer::TextureId(const Texture& texture) { return m_impl->textures.Get(texture); }

@@ -46,6 +46,9 @@ public:
     void SetOutput(int width, int height, bool offscreen);
     void SetGui(render::ImGuiLayer* gui) { m_gui = gui; }
     void SetDebugDraw(DebugDraw* debugDraw) { m_debug = debugDraw; }
+    // Frames wait for the display's refresh (vsync), which hides how quick
+    // they could be: the automatic render scale then tries the next size up now and then.
+    void SetPacedByDisplay(bool paced);
     // Marks the parts of each frame it draws (null: none).
     void SetFrameParts(FrameParts* parts) { m_parts = parts; }
 

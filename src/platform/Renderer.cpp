@@ -180,7 +180,9 @@ void Renderer::UpdateRenderScale() {
         r.scaleControl.Reset(r.scale);
         return;
     }
+    const float before = r.scale;
     r.scale = r.scaleControl.Frame(seconds);
+    if (r.scale != before) Log::Info(Str("automatic render scale ", r.scale));
 }
 
 uint32_t Renderer::TextureId(const Texture& texture) { return m_impl->textures.Get(texture); }

@@ -64,6 +64,29 @@ Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
     return out;
 }
 
+// The whole mesh, or of a clustered one the pieces that can be in view, in
+// as few calls as the runs of neighbouring pieces allow.
+void DrawMesh(const gl::GpuMesh& mesh, const glm::mat4& model, const render::Frustum& view) {
+    if (mesh.clusters.empty()) {
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    uint32_t first = 0, count = 0;
+    auto flush = [&] {
+        if (count)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        count = 0;
+    };
+    for (const render::MeshCluster& c : mesh.clusters) {
+        if (!view.Intersects(TransformBounds(c.bounds, model))) continue;
+        if (count && first + count != c.firstIndex) flush();
+        if (!count) first = c.firstIndex;
+        count += c.indexCount;
+    }
+    flush();
+}
+
 Color ColorOr(const Material* m, const char* property, Color fallback) {
     return m && m->HasColor(property) ? m->GetColor(property) : fallback;
 }
@@ -307,7 +330,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
             if (mat && mat->renderMode == Material::RenderMode::Transparent) continue;
             r.shadow.Set("uLightMvp", Matrix4x4{lightVp.m * it.model});
             glBindVertexArray(it.mesh->vao);
-            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            DrawMesh(*it.mesh, it.model, lightFrustum);
             ++m_stats.shadowCasters;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -413,7 +436,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         // The mirrored view keeps clockwise fronts clockwise; a mirroring scale flips them.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawMesh(*it.mesh, it.model, frustum);
         ++m_stats.drawn;
     };
     for (const DrawItem* it : opaque) drawItem(*it);

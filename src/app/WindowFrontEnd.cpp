@@ -1,5 +1,6 @@
 #include "app/WindowFrontEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -228,6 +229,14 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     std::vector<pl::SlowFrame> slowFrames;
     float lastScale = renderer.renderScale();
     std::vector<double> frameMs, frameAllocations;
+    // Room made before the first frame, so keeping the figures allocates nothing inside one.
+    if (bench) {
+        const size_t frames = static_cast<size_t>(std::max(options.frames, 0));
+        frameParts.reserve(frames);
+        slowFrames.reserve(frames);
+        frameMs.reserve(frames);
+        frameAllocations.reserve(frames);
+    }
     double firstFrameAt = 0.0, firstFrameMs = 0.0;
     uint64_t allocationsBefore = 0;
     auto last = Clock::now();

@@ -34,7 +34,7 @@ float NextRenderScale(float scale, double medianSeconds, const RenderScaleLimits
 
 class RenderScaleController {
 public:
-    static constexpr int kWindowFrames = 12;
+    static constexpr int kWindowFrames = 10;
 
     explicit RenderScaleController(RenderScaleLimits limits = {}) : m_limits(limits) {}
 

@@ -84,6 +84,28 @@ void PrintTiming(std::ostream& out, const std::string& label, std::vector<double
     out << line.str() << '\n';
 }
 
+namespace {
+
+void PartList(std::ostream& line, const pl::FramePartTimes& parts) {
+    for (size_t p = 0; p < pl::kFramePartCount; ++p)
+        line << (p ? ", " : "") << pl::FramePartName(static_cast<pl::FramePart>(p)) << ' ' << parts.ms[p];
+}
+
+}  // namespace
+
+void PrintFrameParts(std::ostream& out, const std::vector<pl::FramePartTimes>& all,
+                     const std::vector<pl::SlowFrame>& slow, size_t frames) {
+    std::vector<pl::FramePartTimes> slowParts;
+    for (const pl::SlowFrame& s : slow) slowParts.push_back(s.parts);
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(2) << "  frame parts, median (ms): ";
+    PartList(line, pl::MedianParts(all));
+    line << "\n  frames over " << std::setprecision(0) << kSlowFrameMs << " ms: " << slow.size() << " of " << frames
+         << std::setprecision(2) << "; their parts, median (ms): ";
+    PartList(line, pl::MedianParts(slowParts));
+    out << line.str() << '\n';
+}
+
 void PrintAllocations(std::ostream& out, const std::string& label, std::vector<double> counts) {
     const size_t none = static_cast<size_t>(std::count(counts.begin(), counts.end(), 0.0));
     TimingSummary s = Summarise(counts);

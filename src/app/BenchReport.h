@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameParts.h"
 #include "platform/InputScript.h"
 
 namespace parkline {
@@ -38,6 +39,16 @@ pl::InputScript BenchRide(int frames);
 inline constexpr int kBenchWarmUpFrames = 30;
 
 void PrintTiming(std::ostream& out, const std::string& label, std::vector<double> millis);
+
+// A window frame over this is "slow": twice the 60 Hz budget would be 33 ms,
+// so these are the frames that come near it and set the 99th percentile.
+inline constexpr double kSlowFrameMs = 25.0;
+
+// The median of every part of the frame over all frames, and over the slow
+// frames alone with their count (always the same numbers, so the lines of
+// several runs line up).
+void PrintFrameParts(std::ostream& out, const std::vector<pl::FramePartTimes>& all,
+                     const std::vector<pl::SlowFrame>& slow, size_t frames);
 
 // Heap allocations of single frames: median, 99th percentile, max and the
 // number of frames that made none.

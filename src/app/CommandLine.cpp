@@ -67,6 +67,8 @@ std::optional<std::string> CheckRunCombinations(const AppOptions& o, bool headle
                 return setter + " cannot be combined with --soak: the soak makes its own input and frames";
         if (o.dumpFile || o.screenshotFile || o.demo) return "--soak cannot be combined with --dump, --screenshot or --demo";
     }
+    if (o.finishParts && (!o.bench || headless))
+        return "--finish-parts needs --bench in the window";
     if (o.bench) {
         if (o.recordFile || o.soakMinutes) return "--bench cannot be combined with --record or --soak";
         // With a replay it times the theatre's seeks, which run headless.
@@ -90,7 +92,7 @@ std::string UsageText() {
            "  parkline [--headless] --replay FILE [--verify] [--dump FILE] [--data-dir DIR]\n"
            "  parkline --headless --soak MINUTES [--scene N] [--mode M] [--seed S] [--record FILE]\n"
            "  parkline [--headless] --bench [--scene N] [--frames F] [--input FILE] [--size WxH] [--quality Q]\n"
-           "           [--render-scale auto|S]\n"
+           "           [--render-scale auto|S] [--finish-parts]\n"
            "  parkline --headless --bench --replay FILE            time the replay theatre's seeks\n"
            "  parkline [--headless --screenshot FILE] --theatre FILE [--input FILE]   watch a replay\n"
            "  parkline prefs [--data-dir DIR] list | get KEY | set-int KEY V | set-float KEY V |\n"
@@ -231,6 +233,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.soakMinutes = minutes;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--finish-parts") {
+            o.finishParts = true;
         } else if (a == "--render-scale") {
             float f = 0.0f;
             if (!value(v) || !(v == "auto" || ParseFloat(v, 0.5f, 1.0f, f)))

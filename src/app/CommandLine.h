@@ -48,6 +48,9 @@ struct AppOptions {
     std::optional<float> soakMinutes;
     // Time the frames and print medians and p99 instead of playing.
     bool bench = false;
+    // With --bench in the window: wait for the GL driver after every part of
+    // the frame, so the slow frames' parts each hold their own pixels.
+    bool finishParts = false;
 };
 
 struct ParseResult {

@@ -1,5 +1,6 @@
 #include "app/WindowFrontEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "app/TheatreWindow.h"
 #include "content/DemoScene.h"
 #include "platform/DebugDraw.h"
+#include "platform/FrameParts.h"
 #include "platform/Gui.h"
 #include "platform/AssetCache.h"
 #include "platform/CacheFolder.h"
@@ -113,6 +115,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     pl::render::ImGuiLayer imgui;
     if (imgui.Init(pl::GuiFont::Default().path()))
         renderer.SetGui(&imgui);
+    renderer.SetPacedByDisplay(wo.vsync && !wo.hidden);
     pl::DebugDraw debugDraw;
     renderer.SetDebugDraw(&debugDraw);
     rendererPhase.reset();
@@ -217,7 +220,23 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
     int shown = 0;
 
     ReplayVerifier verifier(replay);
+    // A benchmark also keeps where each frame's time went, to name what makes the slow ones slow.
+    pl::FrameParts parts;
+    parts.finishEachPart = options.finishParts;
+    if (bench)
+        renderer.SetFrameParts(&parts);
+    std::vector<pl::FramePartTimes> frameParts;
+    std::vector<pl::SlowFrame> slowFrames;
+    float lastScale = renderer.renderScale();
     std::vector<double> frameMs, frameAllocations;
+    // Room made before the first frame, so keeping the figures allocates nothing inside one.
+    if (bench) {
+        const size_t frames = static_cast<size_t>(std::max(options.frames, 0));
+        frameParts.reserve(frames);
+        slowFrames.reserve(frames);
+        frameMs.reserve(frames);
+        frameAllocations.reserve(frames);
+    }
     double firstFrameAt = 0.0, firstFrameMs = 0.0;
     uint64_t allocationsBefore = 0;
     auto last = Clock::now();
@@ -227,6 +246,7 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         if ((replaying || bench) && frame >= options.frames)
             break;
         Clock::time_point frameStart = Clock::now();
+        parts.BeginFrame();
         allocationsBefore = AllocationCount();
         pl::WindowEvents events = window->PumpEvents(scripted ? nullptr : &input);
         if (events.quit)
@@ -314,14 +334,23 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         if (events.screenshotRequested)
             Save(renderer, pl::TimestampedScreenshotPath(session.dataDir()));
         ++shown;
+        parts.Mark(pl::FramePart::Update);
         window->Swap();
+        parts.Mark(pl::FramePart::Swap);
         if (bench) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            if (renderer.renderScale() != lastScale) {
+                err << "frame " << frame << ": render scale " << lastScale << " -> " << renderer.renderScale() << '\n';
+                lastScale = renderer.renderScale();
+            }
             if (frame == 0) {
                 firstFrameAt = SecondsSinceProgramStart();
                 firstFrameMs = ms;
             }
             if (frame >= kBenchWarmUpFrames) {
+                frameParts.push_back(parts.times());
+                if (ms > kSlowFrameMs)
+                    slowFrames.push_back({frame, ms, parts.times()});
                 frameMs.push_back(ms);
                 frameAllocations.push_back(static_cast<double>(AllocationCount() - allocationsBefore));
             }
@@ -357,6 +386,10 @@ int RunWindow(const AppOptions& commandLine, std::ostream& err) {
         PrintCacheUse(std::cout);
         std::cout << "  frame 1: " << firstFrameMs << " ms\n";
         PrintTiming(std::cout, "frame (update, render, GUI, swap)", frameMs);
+        PrintFrameParts(std::cout, frameParts, slowFrames, frameMs.size());
+        const pl::FramePartTimes usual = pl::MedianParts(frameParts);
+        for (const pl::SlowFrame& slow : slowFrames)
+            err << pl::DescribeSlowFrame(slow, usual) << '\n';
         PrintAllocations(std::cout, "allocations per frame", frameAllocations);
         std::cout << "  peak resident memory: " << PeakResidentMiB() << " MiB\n";
     }

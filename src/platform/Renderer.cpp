@@ -21,6 +21,7 @@
 #include "platform/render/FrameMath.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/RenderScaleController.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/Targets.h"
@@ -33,11 +34,6 @@ constexpr int kMainTexUnit = 0;
 constexpr int kBumpUnit = 1;
 constexpr int kShadowUnit = 2;
 constexpr int kCollectEveryFrames = 300;
-// The automatic render scale holds frames under this (a 60 Hz display).
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
-constexpr int kScaleAdjustEveryFrames = 20;
-constexpr float kScaleStep = 0.1f;
-constexpr int kCeilingFrames = 600;  // how long a scale that was too slow stays out of reach
 
 // Mesa's llvmpipe and softpipe, SwiftShader: pixels cost CPU time.
 bool IsSoftwareRasterizer(const char* rendererName) {
@@ -68,6 +64,29 @@ Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
     return out;
 }
 
+// The whole mesh, or of a clustered one the pieces that can be in view, in
+// as few calls as the runs of neighbouring pieces allow.
+void DrawMesh(const gl::GpuMesh& mesh, const glm::mat4& model, const render::Frustum& view) {
+    if (mesh.clusters.empty()) {
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    uint32_t first = 0, count = 0;
+    auto flush = [&] {
+        if (count)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        count = 0;
+    };
+    for (const render::MeshCluster& c : mesh.clusters) {
+        if (!view.Intersects(TransformBounds(c.bounds, model))) continue;
+        if (count && first + count != c.firstIndex) flush();
+        if (!count) first = c.firstIndex;
+        count += c.indexCount;
+    }
+    flush();
+}
+
 Color ColorOr(const Material* m, const char* property, Color fallback) {
     return m && m->HasColor(property) ? m->GetColor(property) : fallback;
 }
@@ -85,11 +104,9 @@ struct Renderer::Impl {
     gl::OffscreenTarget scene;  // the window's scene when scaled or multisampled
     bool software = false;
     float scale = 1.0f;
-    double frameSeconds = 0.0;  // smoothed time from one frame's start to the next
+    // Holds frames under a 60 Hz display's budget.
+    render::RenderScaleController scaleControl{render::RenderScaleLimits{QualitySettings::kMinRenderScale}};
     std::chrono::steady_clock::time_point lastFrame;
-    int framesSinceAdjust = 0;
-    float ceiling = 1.0f;  // the last scale found too slow
-    int ceilingFrames = 0;
     GLuint emptyVao = 0;
     // Bilinear between the two nearest mip levels' picks and no anisotropy:
     // a quarter of the texel reads of 8x anisotropic trilinear, which on a
@@ -168,44 +185,27 @@ void Renderer::SetOutput(int width, int height, bool offscreen) {
 
 float Renderer::renderScale() const { return m_impl->scale; }
 
+void Renderer::SetPacedByDisplay(bool paced) { m_impl->scaleControl.SetPaced(paced); }
+
 bool Renderer::softwareRasterizer() const { return m_impl->software; }
 
 void Renderer::UpdateRenderScale() {
     Impl& r = *m_impl;
     const auto now = std::chrono::steady_clock::now();
     const float fixed = QualitySettings::RenderScale();
+    const bool automatic = !m_offscreen && fixed <= 0.0f;
+    const bool timed = r.lastFrame.time_since_epoch().count() != 0;
+    const double seconds = timed ? std::chrono::duration<double>(now - r.lastFrame).count() : 1.0;
+    r.lastFrame = now;
     // Pictures that are read back (screenshots, tests) are always drawn whole.
-    if (m_offscreen || fixed > 0.0f) {
+    if (!automatic) {
         r.scale = m_offscreen ? 1.0f : fixed;
-        r.lastFrame = now;
-        r.frameSeconds = 0.0;
+        r.scaleControl.Reset(r.scale);
         return;
     }
-    if (r.lastFrame.time_since_epoch().count() != 0) {
-        const double seconds = std::chrono::duration<double>(now - r.lastFrame).count();
-        // Long pauses (loading, a dragged window) say nothing about drawing.
-        if (seconds < 0.5) r.frameSeconds = r.frameSeconds == 0.0 ? seconds : r.frameSeconds * 0.85 + seconds * 0.15;
-    }
-    r.lastFrame = now;
-    if (++r.framesSinceAdjust < kScaleAdjustEveryFrames || r.frameSeconds == 0.0) return;
-    r.framesSinceAdjust = 0;
-    // A frame is over budget when it runs much slower than the display (with
-    // vsync a frame never takes less than one refresh, so "quick" is near it).
-    // Down a step when over; up a step when near the budget, but not back to
-    // a scale that was just too slow, so it settles instead of pumping.
-    if (r.ceilingFrames > 0) r.ceilingFrames -= kScaleAdjustEveryFrames;
-    if (r.frameSeconds > kFrameBudgetSeconds * 1.25 && r.scale > QualitySettings::kMinRenderScale) {
-        r.ceiling = r.scale;
-        r.ceilingFrames = kCeilingFrames;
-        r.scale = std::max(QualitySettings::kMinRenderScale, r.scale - kScaleStep);
-        r.frameSeconds = 0.0;  // judge the new scale on its own frames
-    } else if (r.frameSeconds < kFrameBudgetSeconds * 1.1 && r.scale < 1.0f) {
-        const float up = std::min(1.0f, r.scale + kScaleStep);
-        if (r.ceilingFrames <= 0 || up < r.ceiling - 0.01f) {
-            r.scale = up;
-            r.frameSeconds = 0.0;
-        }
-    }
+    const float before = r.scale;
+    r.scale = r.scaleControl.Frame(seconds);
+    if (r.scale != before) Log::Info(Str("automatic render scale ", r.scale));
 }
 
 uint32_t Renderer::TextureId(const Texture& texture) { return m_impl->textures.Get(texture); }
@@ -214,8 +214,15 @@ uint32_t Renderer::TextureId(const TexturePtr& texture) {
     return m_impl->textures.Get(texture, m_impl->textures.white());
 }
 
+void Renderer::MarkPart(FramePart part) {
+    if (!m_parts) return;
+    if (m_parts->finishEachPart) glFinish();
+    m_parts->Mark(part);
+}
+
 void Renderer::Render(World& world, float /*interpolation*/) {
     Impl& r = *m_impl;
+    MarkPart(FramePart::Update);
     m_stats = Stats{};
     UpdateRenderScale();
     const int level = QualitySettings::GetQualityLevel();
@@ -323,13 +330,14 @@ void Renderer::Render(World& world, float /*interpolation*/) {
             if (mat && mat->renderMode == Material::RenderMode::Transparent) continue;
             r.shadow.Set("uLightMvp", Matrix4x4{lightVp.m * it.model});
             glBindVertexArray(it.mesh->vao);
-            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            DrawMesh(*it.mesh, it.model, lightFrustum);
             ++m_stats.shadowCasters;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         m_stats.shadows = true;
         glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
         glViewport(0, 0, drawWidth, drawHeight);
+        MarkPart(FramePart::Shadow);
     }
 
     // ---- clear ----
@@ -428,10 +436,11 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         // The mirrored view keeps clockwise fronts clockwise; a mirroring scale flips them.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawMesh(*it.mesh, it.model, frustum);
         ++m_stats.drawn;
     };
     for (const DrawItem* it : opaque) drawItem(*it);
+    MarkPart(FramePart::Opaque);
 
     // ---- sky, behind everything drawn ----
     if (drawSky) {
@@ -452,6 +461,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         p.Use();
+        MarkPart(FramePart::Sky);
     }
 
     if (!transparent.empty()) {
@@ -487,6 +497,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     glBindSampler(kMainTexUnit, 0);
     glFrontFace(GL_CCW);  // what the GUI backend expects to find
     glActiveTexture(GL_TEXTURE0);
+    MarkPart(FramePart::Transparent);
     if (viaScene) PresentScene(drawWidth, drawHeight);
     gl::CheckError("drawing the scene");
 }
@@ -500,6 +511,7 @@ void Renderer::PresentScene(int drawWidth, int drawHeight) {
     glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_width, m_height);
+    MarkPart(FramePart::Copy);
 }
 
 void Renderer::BeginGui(World& world) {
@@ -511,6 +523,7 @@ void Renderer::EndGui(World&) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_offscreen ? m_impl->offscreen.framebuffer() : 0);
     glViewport(0, 0, m_width, m_height);
     m_gui->EndFrame();
+    MarkPart(FramePart::Gui);
 }
 
 Texture Renderer::ReadPixels() {

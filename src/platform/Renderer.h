@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/FrameParts.h"
 #include "platform/Texture.h"
 
 namespace pl {
@@ -45,6 +46,11 @@ public:
     void SetOutput(int width, int height, bool offscreen);
     void SetGui(render::ImGuiLayer* gui) { m_gui = gui; }
     void SetDebugDraw(DebugDraw* debugDraw) { m_debug = debugDraw; }
+    // Frames wait for the display's refresh (vsync), which hides how quick
+    // they could be: the automatic render scale then tries the next size up now and then.
+    void SetPacedByDisplay(bool paced);
+    // Marks the parts of each frame it draws (null: none).
+    void SetFrameParts(FrameParts* parts) { m_parts = parts; }
 
     void Render(World& world, float interpolation) override;
     void BeginGui(World& world) override;
@@ -69,11 +75,13 @@ private:
     void UpdateRenderScale();
     // Copies the scene target to the window, scaled up when drawn smaller.
     void PresentScene(int drawWidth, int drawHeight);
+    void MarkPart(FramePart part);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     render::ImGuiLayer* m_gui = nullptr;
     DebugDraw* m_debug = nullptr;
+    FrameParts* m_parts = nullptr;
     int m_width = 1, m_height = 1;
     bool m_offscreen = false;
     Stats m_stats;

@@ -35,6 +35,11 @@ TEST(ReplayCommandLine, ReadsTheNewOptions) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.bench);
     EXPECT_EQ(r.options.frames, 900);
+    EXPECT_FALSE(r.options.finishParts);
+
+    r = ParseCommandLine({"--bench", "--finish-parts"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.finishParts);
 }
 
 TEST(ReplayCommandLine, RefusesMissingFilesAndBadCombinations) {
@@ -65,6 +70,8 @@ TEST(ReplayCommandLine, RefusesMissingFilesAndBadCombinations) {
         {{"--bench", "--replay", "x"}, "--bench with --replay needs --headless"},
         {{"--headless", "--bench", "--soak", "1"}, "cannot be combined"},
         {{"--bench", "--dump", "x.json"}, "--bench cannot be combined with --dump"},
+        {{"--finish-parts"}, "--finish-parts needs --bench in the window"},
+        {{"--headless", "--bench", "--finish-parts"}, "--finish-parts needs --bench in the window"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -44,6 +44,14 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
         return nullptr;
     }
     GpuMesh& g = e.gpu;
+    {
+        std::vector<Vector3> positions(data.vertices.size() / render::kFloatsPerVertex);
+        for (size_t v = 0; v < positions.size(); ++v) {
+            const float* f = &data.vertices[v * render::kFloatsPerVertex];
+            positions[v] = {f[0], f[1], f[2]};
+        }
+        g.clusters = render::ClusterTriangles(positions, data.indices);
+    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);

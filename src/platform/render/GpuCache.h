@@ -11,6 +11,7 @@
 #include "platform/Mesh.h"
 #include "platform/Texture.h"
 #include "platform/render/Gl.h"
+#include "platform/render/MeshClusters.h"
 
 namespace pl::gl {
 
@@ -19,6 +20,8 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     Bounds bounds;
     bool hasUv = false;
+    // A big mesh's pieces, culled one by one (empty: drawn whole).
+    std::vector<render::MeshCluster> clusters;
 };
 
 class MeshCache {

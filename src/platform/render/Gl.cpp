@@ -22,6 +22,13 @@ bool CheckError(const char* where) {
     return false;
 }
 
+void ReleaseShaderCompiler() {
+    // Core from OpenGL 4.1 and ES 2.0; older desktop contexts have it with ES2 compatibility.
+    const bool available =
+        !epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    if (available) glReleaseShaderCompiler();
+}
+
 std::string Describe() {
     auto str = [](GLenum name) {
         const GLubyte* s = glGetString(name);

@@ -9,6 +9,7 @@
 
 #include "platform/GuiFont.h"
 #include "platform/Log.h"
+#include "platform/render/Gl.h"
 
 namespace pl::render {
 
@@ -50,6 +51,9 @@ bool ImGuiLayer::Init(const std::filesystem::path& fontFile) {
         return false;
     }
     m_backend = true;
+    // Made now rather than in the first frame, so the compiler can go with the renderer's.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    gl::ReleaseShaderCompiler();
     return true;
 }
 

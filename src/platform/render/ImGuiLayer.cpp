@@ -106,8 +106,10 @@ bool ImGuiLayer::Init(const std::filesystem::path& fontFile) {
         return false;
     }
     fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m_fontTexture)));
-    // The glyphs' places stay; the pixels live on in the texture only.
+    // The glyphs' places stay; the pixels live on in the texture only, and
+    // nothing builds the atlas again, so the font file's bytes can go too.
     fonts->ClearTexData();
+    fonts->ClearInputData();
     return true;
 }
 

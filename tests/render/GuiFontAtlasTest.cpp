@@ -22,8 +22,8 @@ TEST_F(RenderTest, GuiTextIsDrawnInItsOwnColourShapedByTheGlyphs) {
     renderer->Render(world, 0.0f);
     renderer->BeginGui(world);
     // Strokes over half the height of the picture, across most of it.
-    ImGui::GetBackgroundDrawList()->AddText(ImGui::GetFont(), 100.0f, ImVec2(10, 20), IM_COL32(255, 0, 0, 255),
-                                            "HIBE");
+    ImGui::GetBackgroundDrawList()->AddText(ImGui::GetFont(), 100.0f, ImVec2(10, 20),
+                                            IM_COL32(255, 0, 0, 255), "HIBE");
     renderer->EndGui(world);
     Texture t = renderer->ReadPixels();
     renderer->SetGui(nullptr);
@@ -32,12 +32,17 @@ TEST_F(RenderTest, GuiTextIsDrawnInItsOwnColourShapedByTheGlyphs) {
     for (int y = 20; y < 120; ++y)
         for (int x = 10; x < 250; ++x) {
             const Color c = At(t, x, y);
-            if (c.g > 0.02f) ++green;
+            if (c.g > 0.02f)
+                ++green;
             // Blended over the blue: red where a glyph covers, blue where none does.
-            if (c.r < 0.02f && c.b < 0.45f) ++hidden;
-            if (c.r > 0.98f && c.b < 0.02f) ++full;
-            else if (c.r > 0.02f) ++partial;
-            else ++empty;
+            if (c.r < 0.02f && c.b < 0.45f)
+                ++hidden;
+            if (c.r > 0.98f && c.b < 0.02f)
+                ++full;
+            else if (c.r > 0.02f)
+                ++partial;
+            else
+                ++empty;
         }
     EXPECT_EQ(green, 0) << "only the text's own colour, no white or grey from the atlas";
     EXPECT_EQ(hidden, 0) << "the glyphs' boxes hide nothing between the strokes";

@@ -13,7 +13,8 @@ namespace {
 
 using namespace pl;
 
-constexpr const char* kVertex = "layout(location = 0) in vec3 aPos;\nvoid main() { gl_Position = vec4(aPos, 1.0); }\n";
+constexpr const char* kVertex =
+    "layout(location = 0) in vec3 aPos;\nvoid main() { gl_Position = vec4(aPos, 1.0); }\n";
 constexpr const char* kFragment = "out vec4 oColor;\nvoid main() { oColor = vec4(1.0); }\n";
 
 int LogLinesWith(const std::string& text) {
@@ -33,7 +34,8 @@ TEST_F(RenderTest, AProgramIsBuiltOnFirstUseOnceAndAFaultyOneIsReportedOnce) {
     EXPECT_EQ(good.Get(), program) << "built once";
 
     Log::ClearRecent();
-    gl::LazyProgram faulty{"test faulty", kVertex, "out vec4 oColor;\nvoid main() { oColor = undeclared; }\n"};
+    gl::LazyProgram faulty{"test faulty", kVertex,
+                           "out vec4 oColor;\nvoid main() { oColor = undeclared; }\n"};
     EXPECT_EQ(faulty.Get(), nullptr);
     EXPECT_EQ(faulty.Get(), nullptr);
     EXPECT_TRUE(faulty.failed());

@@ -10,7 +10,8 @@ LazyProgram::LazyProgram(std::string name, std::string vertexSource, std::string
 Program* LazyProgram::Get() {
     if (m_state == State::Waiting) {
         // Build logs the compiler's message; a failure is not retried every frame.
-        m_state = m_program.Build(m_name.c_str(), m_vertex.c_str(), m_fragment.c_str()) ? State::Built : State::Failed;
+        m_state = m_program.Build(m_name.c_str(), m_vertex.c_str(), m_fragment.c_str()) ? State::Built
+                                                                                        : State::Failed;
         if (m_state == State::Built) {
             // Nothing rebuilds a program: the sources are not needed again.
             std::string().swap(m_vertex);

@@ -23,6 +23,7 @@
 #include "platform/render/GpuCache.h"
 #include "platform/render/RenderScaleController.h"
 #include "platform/render/ImGuiLayer.h"
+#include "platform/render/LazyProgram.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/Targets.h"
 
@@ -95,8 +96,25 @@ Color ColorOr(const Material* m, const char* property, Color fallback) {
 
 struct Renderer::Impl {
     // The full material with soft or hard shadows (a hard program also draws
-    // frames without any), and the cheap one, which never has shadows.
-    gl::Program lit, litHard, litCheap, shadow, sky, line;
+    // frames without any), and the cheap one, which never has shadows. Each
+    // is built when a frame first needs it ("Normal" never builds the full ones).
+    gl::LazyProgram lit{"lit", render::shaders::kLitVertex,
+                        std::string("#define PL_SHADOWS 2\n") + render::shaders::kLitFragment};
+    gl::LazyProgram litHard{"lit (hard shadows)", render::shaders::kLitVertex,
+                            std::string("#define PL_SHADOWS 1\n") + render::shaders::kLitFragment};
+    gl::LazyProgram litCheap{"lit (cheap)", render::shaders::kLitVertex,
+                             std::string("#define PL_CHEAP 1\n#define PL_SHADOWS 0\n") + render::shaders::kLitFragment};
+    gl::LazyProgram shadow{"shadow", render::shaders::kShadowVertex, render::shaders::kShadowFragment};
+    gl::LazyProgram sky{"sky", render::shaders::kSkyVertex, render::shaders::kSkyFragment};
+    gl::LazyProgram line{"line", render::shaders::kLineVertex, render::shaders::kLineFragment};
+    // How many programs have been tried (built or failed); a frame that
+    // tried one lets the compiler go afterwards.
+    int ProgramsTried() const {
+        int n = 0;
+        for (const gl::LazyProgram* p : {&lit, &litHard, &litCheap, &shadow, &sky, &line})
+            n += p->built() || p->failed();
+        return n;
+    }
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::ShadowMap shadowMap;
@@ -133,17 +151,6 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init() {
     Impl& r = *m_impl;
-    namespace s = render::shaders;
-    const std::string softFragment = std::string("#define PL_SHADOWS 2\n") + s::kLitFragment;
-    const std::string hardFragment = std::string("#define PL_SHADOWS 1\n") + s::kLitFragment;
-    const std::string cheapFragment = std::string("#define PL_CHEAP 1\n#define PL_SHADOWS 0\n") + s::kLitFragment;
-    bool ok = r.lit.Build("lit", s::kLitVertex, softFragment.c_str()) &&
-              r.litHard.Build("lit (hard shadows)", s::kLitVertex, hardFragment.c_str()) &&
-              r.litCheap.Build("lit (cheap)", s::kLitVertex, cheapFragment.c_str()) &&
-              r.shadow.Build("shadow", s::kShadowVertex, s::kShadowFragment) &&
-              r.sky.Build("sky", s::kSkyVertex, s::kSkyFragment) &&
-              r.line.Build("line", s::kLineVertex, s::kLineFragment);
-    if (!ok) return false;
     glGenVertexArrays(1, &r.emptyVao);
     for (GLuint* sampler : {&r.cheapSamplerRepeat, &r.cheapSamplerClamp}) {
         glGenSamplers(1, sampler);
@@ -162,12 +169,6 @@ bool Renderer::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    for (gl::Program* lit : {&r.lit, &r.litHard, &r.litCheap}) {
-        lit->Use();
-        lit->Set("uMainTex", kMainTexUnit);
-        lit->Set("uBumpMap", kBumpUnit);
-        lit->Set("uShadowMap", kShadowUnit);
-    }
     r.software = IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (r.software) Log::Info("software rasterizer: no multisampling at any quality level");
     r.ready = gl::CheckError("renderer start");
@@ -224,6 +225,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     Impl& r = *m_impl;
     MarkPart(FramePart::Update);
     m_stats = Stats{};
+    const int programsTried = r.ProgramsTried();
     UpdateRenderScale();
     const int level = QualitySettings::GetQualityLevel();
     // The window's scene goes through its own target when it is scaled or
@@ -307,7 +309,8 @@ void Renderer::Render(World& world, float /*interpolation*/) {
                              QualitySettings::ShadowsEnabled(level) && QualitySettings::FullMaterials(level) &&
                              rs.shadowDistance > 0.0f;
     render::ShadowCamera shadowCam;
-    if (wantShadows && r.shadowMap.Ensure(QualitySettings::ShadowMapSize(level))) {
+    gl::Program* shadowProgram = wantShadows ? r.shadow.Get() : nullptr;
+    if (shadowProgram && r.shadowMap.Ensure(QualitySettings::ShadowMapSize(level))) {
         shadowCam = render::FitShadowCamera(camPos, cam->transform().rotation(), cam->safeFieldOfView(), cam->aspect(),
                                             cam->safeNear(), std::min(rs.shadowDistance, cam->safeFar()),
                                             sun->direction(), r.shadowMap.size());
@@ -323,12 +326,12 @@ void Renderer::Render(World& world, float /*interpolation*/) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.6f, 4.0f);
-        r.shadow.Use();
+        shadowProgram->Use();
         for (const DrawItem& it : r.items) {
             if (!it.renderer->castShadows() || !lightFrustum.Intersects(it.bounds)) continue;
             const Material* mat = it.renderer->material.get();
             if (mat && mat->renderMode == Material::RenderMode::Transparent) continue;
-            r.shadow.Set("uLightMvp", Matrix4x4{lightVp.m * it.model});
+            shadowProgram->Set("uLightMvp", Matrix4x4{lightVp.m * it.model});
             glBindVertexArray(it.mesh->vao);
             DrawMesh(*it.mesh, it.model, lightFrustum);
             ++m_stats.shadowCasters;
@@ -369,8 +372,18 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     int shadowMode = 0;
     if (m_stats.shadows) shadowMode = QualitySettings::SoftShadows(level) && sun->shadows == LightShadows::Soft ? 2 : 1;
     // The cheap material has no shadows, so no level that uses it casts any.
-    gl::Program& p = !fullMaterials ? r.litCheap : shadowMode == 2 ? r.lit : r.litHard;
+    gl::Program* lp = !fullMaterials ? r.litCheap.Get() : shadowMode == 2 ? r.lit.Get() : r.litHard.Get();
+    if (!lp) lp = r.litCheap.Get();  // the plainest look rather than none
+    if (!lp) {
+        if (m_debug) m_debug->EndFrame(world.time().unscaledDeltaTime());
+        if (viaScene) PresentScene(drawWidth, drawHeight);
+        return;
+    }
+    gl::Program& p = *lp;
     p.Use();
+    p.Set("uMainTex", kMainTexUnit);
+    p.Set("uBumpMap", kBumpUnit);
+    p.Set("uShadowMap", kShadowUnit);
     p.Set("uViewProjection", viewProj);
     p.Set("uCameraPos", camPos);
     Vector3 lightDir = sun ? sun->direction() : Vector3::down();
@@ -443,16 +456,17 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     MarkPart(FramePart::Opaque);
 
     // ---- sky, behind everything drawn ----
-    if (drawSky) {
-        r.sky.Use();
-        r.sky.Set("uInverseViewProjection", viewProj.inverse());
-        r.sky.Set("uCameraPos", camPos);
-        r.sky.Set3("uSkyColor", ColorOr(skyMat, "_SkyColor", Color{0.33f, 0.56f, 0.86f, 1.0f}));
-        r.sky.Set3("uHorizonColor", ColorOr(skyMat, "_HorizonColor", Color{0.80f, 0.87f, 0.94f, 1.0f}));
-        r.sky.Set3("uGroundColor", ColorOr(skyMat, "_GroundColor", Color{0.45f, 0.43f, 0.40f, 1.0f}));
-        r.sky.Set("uSunDir", -lightDir);
-        r.sky.Set3("uSunColor", sun ? sun->color * 0.9f : Color::black());
-        r.sky.Set("uSunSize", sun ? std::max(skyMat->GetFloat("_SunSize", 2.5f), 0.0f) * Mathf::Deg2Rad : 0.0f);
+    if (gl::Program* skyProgram = drawSky ? r.sky.Get() : nullptr) {
+        gl::Program& sky = *skyProgram;
+        sky.Use();
+        sky.Set("uInverseViewProjection", viewProj.inverse());
+        sky.Set("uCameraPos", camPos);
+        sky.Set3("uSkyColor", ColorOr(skyMat, "_SkyColor", Color{0.33f, 0.56f, 0.86f, 1.0f}));
+        sky.Set3("uHorizonColor", ColorOr(skyMat, "_HorizonColor", Color{0.80f, 0.87f, 0.94f, 1.0f}));
+        sky.Set3("uGroundColor", ColorOr(skyMat, "_GroundColor", Color{0.45f, 0.43f, 0.40f, 1.0f}));
+        sky.Set("uSunDir", -lightDir);
+        sky.Set3("uSunColor", sun ? sun->color * 0.9f : Color::black());
+        sky.Set("uSunSize", sun ? std::max(skyMat->GetFloat("_SunSize", 2.5f), 0.0f) * Mathf::Deg2Rad : 0.0f);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
@@ -474,13 +488,14 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     }
 
     // ---- debug lines ----
-    if (m_debug && m_debug->enabled && !m_debug->segments().empty()) {
+    gl::Program* line = m_debug && m_debug->enabled && !m_debug->segments().empty() ? r.line.Get() : nullptr;
+    if (line) {
         r.lineData.clear();
         for (const DebugDraw::Segment& s : m_debug->segments())
             r.lineData.insert(r.lineData.end(), {s.a.x, s.a.y, s.a.z, s.color.r, s.color.g, s.color.b, s.color.a,
                                                  s.b.x, s.b.y, s.b.z, s.color.r, s.color.g, s.color.b, s.color.a});
-        r.line.Use();
-        r.line.Set("uViewProjection", viewProj);
+        line->Use();
+        line->Set("uViewProjection", viewProj);
         glBindVertexArray(r.lineVao);
         glBindBuffer(GL_ARRAY_BUFFER, r.lineVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.lineData.size() * sizeof(float)), r.lineData.data(),
@@ -497,6 +512,7 @@ void Renderer::Render(World& world, float /*interpolation*/) {
     glBindSampler(kMainTexUnit, 0);
     glFrontFace(GL_CCW);  // what the GUI backend expects to find
     glActiveTexture(GL_TEXTURE0);
+    if (r.ProgramsTried() != programsTried) gl::ReleaseShaderCompiler();
     MarkPart(FramePart::Transparent);
     if (viaScene) PresentScene(drawWidth, drawHeight);
     gl::CheckError("drawing the scene");

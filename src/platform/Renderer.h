@@ -39,7 +39,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Needs a current GL context; false (logged) when a shader does not build.
+    // Needs a current GL context; false (logged) when GL reports an error.
+    // Shader programs are built when a frame first needs them; one that does
+    // not build is logged, and frames draw without it (the full material
+    // falls back to the cheap one).
     bool Init();
     // What is drawn into: the window's framebuffer of this size in pixels, or
     // (offscreen) an own target of that size that ReadPixels reads.

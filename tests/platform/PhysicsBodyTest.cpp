@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/CharacterJoint.h"
 #include "platform/GameObject.h"
@@ -234,6 +235,26 @@ TEST_F(PhysicsBodyTest, ABodyDroppedAtThirtyUnitsASecondComesToRestOnAMesh) {
         world.DestroyImmediate(o);
         world.DestroyImmediate(floor);
     }
+}
+
+TEST_F(PhysicsBodyTest, MoreTouchingPairsThanTheContactPoolsHoldAllStillLand) {
+    // 20 x 20 boxes apart from each other on one floor: 400 contact
+    // manifolds and pair algorithms at once, more than the pools keep ready.
+    StaticBox("Floor", {0, -0.5f, 0}, {60, 1, 60});
+    std::vector<pl::GameObject*> boxes;
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z) {
+            pl::GameObject* o = Object("Box", {x * 2.0f - 19.0f, 1.0f, z * 2.0f - 19.0f});
+            AddBox(o, {0.5f, 0.5f, 0.5f});
+            AddBody(o, 1.0f);
+            boxes.push_back(o);
+        }
+    RunSeconds(1.5f);
+    int resting = 0;
+    for (pl::GameObject* o : boxes)
+        resting += std::fabs(o->transform().position().y - 0.25f) < 0.02f &&
+                   o->GetComponent<pl::Rigidbody>()->velocity().magnitude() < 0.05f;
+    EXPECT_EQ(resting, 400);
 }
 
 TEST_F(PhysicsBodyTest, ARigidBodyAddedAtRunTimeTakesItsCollidersAlong) {

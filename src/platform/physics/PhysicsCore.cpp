@@ -17,6 +17,9 @@ namespace pl::physics {
 
 namespace {
 
+constexpr int kManifoldPoolSize = 256;
+constexpr int kAlgorithmPoolSize = 256;
+
 // Which pairs Bullet may collide: something that moves (a dynamic body) with
 // anything solid, on layers that collide. Objects that only serve rays and
 // trigger tests carry group and mask 0 and never pair.
@@ -50,7 +53,14 @@ void LogRefusal(RefusalLog& log, Refusal cause, const Component& component, std:
 }
 
 Core::Core() {
-    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and as many pair
+    // algorithms, written through when made (4 MiB resident); a ride keeps
+    // a few dozen at a time (about 70 at most over a soak of every map).
+    // Beyond the pools Bullet takes them from the heap, with the same results.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+    m_config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     // Boxes against mesh triangles: Bullet's contacts, each triangle's faces kept by its mesh.
     m_boxTriangle = UseBoxTriangleAlgorithm(*m_config, *m_dispatcher);

@@ -2,6 +2,10 @@
 
 #include <set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Log.h"
 
 namespace pl::gl {
@@ -20,6 +24,19 @@ bool CheckError(const char* where) {
     static std::set<std::string> reported;
     if (reported.insert(where).second) Log::Error(Str("OpenGL error 0x", std::hex, e, " at ", where));
     return false;
+}
+
+void ReleaseShaderCompiler() {
+    // Core from OpenGL 4.1 and ES 2.0; older desktop contexts have it with ES2 compatibility.
+    const bool available =
+        !epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    if (!available) return;
+    glReleaseShaderCompiler();
+#if defined(__GLIBC__)
+    // Those tables are thousands of small blocks in the middle of the heap:
+    // freed, their pages stay with the process until handed back.
+    malloc_trim(0);
+#endif
 }
 
 std::string Describe() {

@@ -7,6 +7,8 @@
 // The font atlas is built from the GUI's own font file (GuiFont), at a large
 // size so labels scaled to any size stay sharp, and with exactly the glyphs
 // GuiFont measures (U+0020..U+00FF), so what is laid out is what is drawn.
+// It goes up as one channel read as white with that alpha (the backend's
+// own upload would be four bytes a texel), and no CPU copy is kept.
 #include <filesystem>
 #include <memory>
 
@@ -32,6 +34,7 @@ private:
     bool m_context = false;
     bool m_backend = false;
     bool m_inFrame = false;
+    unsigned int m_fontTexture = 0;  // our own, not the backend's
 };
 
 }  // namespace pl::render

@@ -87,8 +87,8 @@ GameObject* World::CopyTree(const GameObject& original, Transform* parent,
     copy->layer = original.layer;
     copy->m_activeSelf = original.m_activeSelf;
     const Transform& ot = original.transform();
-    copy->m_transform.m_localPosition = ot.m_localPosition;
-    copy->m_transform.m_localRotation = ot.m_localRotation;
+    copy->m_transform.m_localPosition = ot.localPosition();
+    copy->m_transform.m_localRotation = ot.localRotation();
     copy->m_transform.m_localScale = ot.m_localScale;
     remap[original.lifeToken().get()] = copy->lifeToken();
     remap[ot.lifeToken().get()] = copy->m_transform.lifeToken();
@@ -195,6 +195,11 @@ void World::DestroyNow(GameObject& o) {
         for (auto& c : g->m_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
                 b->StopAllSequences();
+    // Followers keep the pose they have; the subtree's own ones go with it.
+    for (GameObject* g : subtree) {
+        g->m_transform.StopFollowing();
+        g->m_transform.ReleaseFollowers();
+    }
     if (Transform* p = o.m_transform.m_parent) {
         std::erase(p->m_children, &o.m_transform);
         o.m_transform.m_parent = nullptr;

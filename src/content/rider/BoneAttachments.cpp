@@ -19,9 +19,7 @@ void BoneAttachments::Apply() {
         pl::Transform* bone = bones[i].get();
         if (!piece || !bone)
             continue;
-        pl::Quaternion r = bone->rotation();
-        piece->SetPosition(bone->position() + r * offsetPositions[i]);
-        piece->SetRotation(r * offsetRotations[i]);
+        piece->Follow(*bone, offsetPositions[i], offsetRotations[i]);
     }
 }
 

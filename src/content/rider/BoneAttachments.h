@@ -7,14 +7,17 @@
 // shapes must move with the skeleton. And nothing visible may hang below
 // "rig/root": the fall copies the pose bone for bone between two depth-first
 // lists that must stay equal. So each part is a child of the model carrying
-// this behaviour, its pieces are its own children, and every frame each
-// piece is put where its bone is, at a fixed offset in the bone's space.
+// this behaviour, its pieces are its own children, and each piece follows its
+// bone at a fixed offset in the bone's space (the transform's own following:
+// the pose is worked out when something reads it, the renderer each frame,
+// and not at all in a headless frame where nothing looks at the pieces).
 //
 // When it runs: LateUpdate, after the Animator has posed the bones (between
 // the timed sequences and LateUpdate) and after physics has moved a rag
-// doll's bones; the renderer draws after it. An inactive part (an item not
-// worn) does not run. Apply() places the pieces at once (the builders call
-// it, so a fresh copy looks right before its first frame).
+// doll's bones; the renderer draws after it. Each LateUpdate ties again a
+// piece that something else moved (which ends its following). An inactive
+// part (an item not worn) does not run. Apply() ties the pieces at once (the
+// builders call it, so a fresh copy looks right before its first frame).
 // It touches only the transforms of its own pieces.
 #include <vector>
 
@@ -38,7 +41,7 @@ public:
 
     void Add(pl::Transform& piece, pl::Transform& bone, pl::Vector3 offsetPosition = {},
              pl::Quaternion offsetRotation = pl::Quaternion::identity());
-    // Puts every piece on its bone; pieces or bones that are gone are skipped.
+    // Ties every piece to its bone; pieces or bones that are gone are skipped.
     void Apply();
 
     void LateUpdate() override { Apply(); }

@@ -7,13 +7,6 @@
 
 namespace pl {
 
-namespace {
-
-bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool SameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-
-}  // namespace
-
 // A world that is being torn down frees objects in any order: each side of a
 // following lets go of the other, whichever goes first. (Destroying objects
 // in a running world hands the followers their pose before this.)
@@ -109,9 +102,7 @@ bool Transform::DependsOn(const Transform& other) const {
     return (m_parent && m_parent->DependsOn(other)) || (m_follow && m_follow->DependsOn(other));
 }
 
-void Transform::Follow(Transform& target, Vector3 offsetPosition, Quaternion offsetRotation) {
-    if (m_follow == &target && SameBits(m_followPosition, offsetPosition) && SameBits(m_followRotation, offsetRotation))
-        return;
+void Transform::StartFollowing(Transform& target, Vector3 offsetPosition, Quaternion offsetRotation) {
     if (target.DependsOn(*this)) {
         Log::Warn(Str("\"", gameObject().name, "\" cannot follow \"", target.gameObject().name,
                       "\", whose pose depends on its own"));
@@ -219,6 +210,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (m_parent) m_parent->m_children.push_back(this);
+    GameObject::HierarchyChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

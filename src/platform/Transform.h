@@ -101,7 +101,15 @@ public:
     // rotation times offsetRotation. Refused (with a log line) when target
     // depends on this transform's own pose. Following the same target with
     // the same offsets again changes nothing.
-    void Follow(Transform& target, Vector3 offsetPosition = {}, Quaternion offsetRotation = Quaternion::identity());
+    void Follow(Transform& target, Vector3 offsetPosition = {}, Quaternion offsetRotation = Quaternion::identity()) {
+        // Inline: the rider ties every piece again each frame, and almost always to where it is tied.
+        if (m_follow == &target && m_followPosition.x == offsetPosition.x && m_followPosition.y == offsetPosition.y &&
+            m_followPosition.z == offsetPosition.z && m_followRotation.x == offsetRotation.x &&
+            m_followRotation.y == offsetRotation.y && m_followRotation.z == offsetRotation.z &&
+            m_followRotation.w == offsetRotation.w)
+            return;
+        StartFollowing(target, offsetPosition, offsetRotation);
+    }
     // Ends the following; the transform stays where it is.
     void StopFollowing();
     Transform* followed() const { return m_follow; }
@@ -124,6 +132,7 @@ private:
     }
     void Recompute() const;
     void RecomputeFollower() const;
+    void StartFollowing(Transform& target, Vector3 offsetPosition, Quaternion offsetRotation);
     // A follower's local values, from its world pose and its parent.
     void SyncLocal() const;
     // Whether this transform's world pose is worked out from `other`'s.

@@ -203,6 +203,7 @@ void World::DestroyNow(GameObject& o) {
     if (Transform* p = o.m_transform.m_parent) {
         std::erase(p->m_children, &o.m_transform);
         o.m_transform.m_parent = nullptr;
+        GameObject::HierarchyChanged();
         o.m_transform.Invalidate();
     }
     std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
@@ -432,7 +433,7 @@ void World::ResumeSequences() {
     const size_t count = m_behaviours.size();
     for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_pendingDestroy || b->gameObject().m_pendingDestroy)
+        if (b->m_sequences.empty() || b->m_pendingDestroy || b->gameObject().m_pendingDestroy)
             continue;
         b->TickSequences();
     }

@@ -397,12 +397,12 @@ void World::RegisterBehaviour(Behaviour* b) {
 }
 
 template <typename Fn>
-void World::ForEachRunnableBehaviour(Fn&& fn) {
+void World::ForEachRunnableBehaviour(uint8_t skip, Fn&& fn) {
     // Behaviours added during the loop wait for the next frame.
     const size_t count = m_behaviours.size();
     for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (!b->enabled || b->m_pendingDestroy)
+        if ((b->m_lacks & skip) || !b->enabled || b->m_pendingDestroy)
             continue;
         GameObject& o = b->gameObject();
         if (o.m_pendingDestroy || o.m_isTemplate || !o.activeInHierarchy())
@@ -413,7 +413,7 @@ void World::ForEachRunnableBehaviour(Fn&& fn) {
 
 void World::StartNewBehaviours() {
     m_events.SetClock(m_time.frameCount(), m_time.time());
-    ForEachRunnableBehaviour([](Behaviour& b) {
+    ForEachRunnableBehaviour(0, [](Behaviour& b) {
         if (b.m_started)
             return;
         b.m_started = true;
@@ -422,7 +422,7 @@ void World::StartNewBehaviours() {
 }
 
 void World::UpdateBehaviours() {
-    ForEachRunnableBehaviour([](Behaviour& b) {
+    ForEachRunnableBehaviour(Behaviour::kLacksUpdate, [](Behaviour& b) {
         if (b.m_started)
             b.Update();
     });
@@ -440,7 +440,7 @@ void World::ResumeSequences() {
 }
 
 void World::LateUpdateBehaviours() {
-    ForEachRunnableBehaviour([](Behaviour& b) {
+    ForEachRunnableBehaviour(Behaviour::kLacksLateUpdate, [](Behaviour& b) {
         if (b.m_started)
             b.LateUpdate();
     });
@@ -448,7 +448,7 @@ void World::LateUpdateBehaviours() {
 
 void World::GuiPass() {
     Gui* gui = service<Gui>();
-    ForEachRunnableBehaviour([gui](Behaviour& b) {
+    ForEachRunnableBehaviour(Behaviour::kLacksGui, [gui](Behaviour& b) {
         if (!b.m_started)
             return;
         // Each script starts from the default skin, colour and enabled flag,
@@ -457,6 +457,9 @@ void World::GuiPass() {
             gui->BeginScript();
         b.OnGUI();
     });
+    // And the pass ends with them, as when the last script drawn was one without a GUI of its own.
+    if (gui)
+        gui->BeginScript();
 }
 
 void World::DispatchTriggerEnter(GameObject& target, Collider& other) {

@@ -13,7 +13,10 @@ namespace pl {
 Transform::~Transform() {
     if (m_follow) std::erase(m_follow->m_followers, this);
     for (Transform* f : m_followers) f->m_follow = nullptr;
+    if (m_follow || !m_followers.empty()) FollowChanged();
 }
+
+std::atomic<uint64_t> Transform::s_followChanges{1};
 
 void Transform::SetPosition(Vector3 p) {
     if (m_follow) StopFollowing();
@@ -114,6 +117,7 @@ void Transform::StartFollowing(Transform& target, Vector3 offsetPosition, Quater
     m_followPosition = offsetPosition;
     m_followRotation = offsetRotation;
     m_localStale = true;
+    FollowChanged();
     Touch();
 }
 
@@ -122,6 +126,7 @@ void Transform::StopFollowing() {
     if (m_localStale) SyncLocal();
     std::erase(m_follow->m_followers, this);
     m_follow = nullptr;
+    FollowChanged();
     Touch();
 }
 

@@ -14,6 +14,8 @@
 // for it. Its local values are derived from that pose when read. Setting any
 // of its position or rotation, or giving it a new parent, ends the following
 // and keeps the pose it had.
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -113,6 +115,9 @@ public:
     // Ends the following; the transform stays where it is.
     void StopFollowing();
     Transform* followed() const { return m_follow; }
+    // Bumped whenever any transform starts or stops following one, so a
+    // keeper of many ties can tell that all of them still hold as it made them.
+    static uint64_t followChanges() { return s_followChanges.load(std::memory_order_relaxed); }
 
 private:
     // World values of this transform, valid while m_cacheValid holds. A clean
@@ -155,6 +160,8 @@ private:
     std::vector<Transform*> m_children;
     uint64_t m_version = 0;
     mutable WorldCache m_cache;
+    static std::atomic<uint64_t> s_followChanges;
+    static void FollowChanged() { s_followChanges.fetch_add(1, std::memory_order_relaxed); }
     Transform* m_follow = nullptr;
     Vector3 m_followPosition{};
     Quaternion m_followRotation{};

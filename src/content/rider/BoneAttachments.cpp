@@ -10,6 +10,7 @@ void BoneAttachments::Add(pl::Transform& piece, pl::Transform& bone, pl::Vector3
     bones.emplace_back(&bone);
     offsetPositions.push_back(offsetPosition);
     offsetRotations.push_back(offsetRotation);
+    m_tiedAt.changes = 0;
 }
 
 void BoneAttachments::Apply() {
@@ -21,6 +22,7 @@ void BoneAttachments::Apply() {
             continue;
         piece->Follow(*bone, offsetPositions[i], offsetRotations[i]);
     }
+    m_tiedAt.changes = pl::Transform::followChanges();
 }
 
 size_t BoneAttachments::PieceCount() const {

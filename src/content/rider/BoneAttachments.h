@@ -44,10 +44,30 @@ public:
     // Ties every piece to its bone; pieces or bones that are gone are skipped.
     void Apply();
 
-    void LateUpdate() override { Apply(); }
+    // Ties again only when some tie in the world changed since this part's
+    // last Apply (a piece moved by hand, a bone destroyed): otherwise every
+    // one of its ties still holds as Apply made it.
+    void LateUpdate() override {
+        if (m_tiedAt.changes != pl::Transform::followChanges())
+            Apply();
+    }
     size_t PieceCount() const override;
     Piece PieceAt(size_t i) const override;
     void Reflect(pl::FieldVisitor& v) override;
+
+private:
+    // The tie count Apply left; a copy (whose references are pointed at
+    // other pieces) and a list that grew start from "never".
+    struct TiedAt {
+        uint64_t changes = 0;
+        TiedAt() = default;
+        TiedAt(const TiedAt&) {}
+        TiedAt& operator=(const TiedAt&) {
+            changes = 0;
+            return *this;
+        }
+    };
+    TiedAt m_tiedAt;
 };
 
 }  // namespace parkline

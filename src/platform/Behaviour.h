@@ -10,6 +10,7 @@
 //              at the end of the frame of the Destroy call or at a scene change.
 // Any of them may create, find and destroy objects; destruction is deferred to
 // the end of the frame, so everything found stays usable until then.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -28,10 +29,13 @@ public:
 
     bool enabled = true;
 
+    // The base Update, LateUpdate and OnGUI do nothing but note that this
+    // behaviour has none of its own, so the frame's passes stop calling it
+    // (most behaviours have one or two of the three).
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    virtual void Update() { m_lacks |= kLacksUpdate; }
+    virtual void LateUpdate() { m_lacks |= kLacksLateUpdate; }
+    virtual void OnGUI() { m_lacks |= kLacksGui; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDestroy() {}
@@ -50,6 +54,8 @@ public:
     void TickSequences();
 
 private:
+    enum : uint8_t { kLacksUpdate = 1, kLacksLateUpdate = 2, kLacksGui = 4 };
+    uint8_t m_lacks = 0;
     bool m_started = false;
     bool m_destroyNotified = false;
     std::vector<Sequence> m_sequences;

@@ -10,16 +10,21 @@ GameObject::GameObject(World& world, std::string objectName) : name(std::move(ob
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->parent())
-        if (!t->gameObject().m_activeSelf) return false;
-    return true;
+std::atomic<uint64_t> GameObject::s_activityVersion{1};
+
+bool GameObject::ComputeActiveInHierarchy() const {
+    const uint64_t version = s_activityVersion.load(std::memory_order_relaxed);
+    const Transform* parent = m_transform.parent();
+    m_activeCached = m_activeSelf && (!parent || parent->gameObject().activeInHierarchy());
+    m_activeSeen = version;
+    return m_activeCached;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == m_activeSelf) return;
     const bool wasActive = activeInHierarchy();
     m_activeSelf = active;
+    HierarchyChanged();
     NotifyActiveChanged(wasActive);
 }
 

@@ -2,6 +2,8 @@
 // A game object: a name, a tag, a collision layer, an active flag, a
 // transform and a list of components. Objects are created, copied and
 // destroyed through the World, which owns them.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +31,15 @@ public:
     World& world() const { return *m_world; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return m_activeSeen == s_activityVersion.load(std::memory_order_relaxed) ? m_activeCached
+                                                                                 : ComputeActiveInHierarchy();
+    }
+    // Every change of an active flag or a parent link calls this, so each
+    // object's remembered answer to activeInHierarchy is asked again: the
+    // per-frame passes read it for every behaviour, and walking the parent
+    // chain each time costs more than the rest of a quiet behaviour's frame.
+    static void HierarchyChanged() { s_activityVersion.fetch_add(1, std::memory_order_relaxed); }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     // Templates are kept out of the scene: never found, updated, drawn or dumped.
@@ -102,6 +112,10 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     bool m_activeSelf = true;
+    bool ComputeActiveInHierarchy() const;
+    static std::atomic<uint64_t> s_activityVersion;
+    mutable uint64_t m_activeSeen = 0;  // s_activityVersion when m_activeCached was worked out
+    mutable bool m_activeCached = false;
     bool m_isTemplate = false;
     bool m_pendingDestroy = false;
     bool m_persistent = false;

@@ -51,22 +51,30 @@ bool GuiTextCache::SameKey(const Entry& e, size_t hash, const GuiFont& font, std
            e.params.wordWrap == params.wordWrap && e.params.richText == params.richText && e.text == text;
 }
 
+const GuiTextLayout& GuiTextCache::Found(Entry& e, const GuiTextParams& params) {
+    e.lastUse = m_clock;
+    // A label fading out changes only the style's colour: the spans
+    // it colours take the new one, as a fresh layout would give them.
+    if (!Same(e.params.color, params.color)) {
+        for (GuiTextSpan& span : e.layout.spans)
+            if (span.styleColor) span.color = params.color;
+        e.params.color = params.color;
+    }
+    return e.layout;
+}
+
 const GuiTextLayout& GuiTextCache::Layout(const GuiFont& font, std::string_view text, const Rect& area,
                                           const GuiTextParams& params) {
     const size_t hash = KeyHash(font, text, area, params);
     ++m_clock;
+    uint16_t& hint = m_hint[hash % kHintSlots];
+    if (hint < m_entries.size() && SameKey(m_entries[hint], hash, font, text, area, params))
+        return Found(m_entries[hint], params);
     Entry* oldest = nullptr;
     for (Entry& e : m_entries) {
         if (SameKey(e, hash, font, text, area, params)) {
-            e.lastUse = m_clock;
-            // A label fading out changes only the style's colour: the spans
-            // it colours take the new one, as a fresh layout would give them.
-            if (!Same(e.params.color, params.color)) {
-                for (GuiTextSpan& span : e.layout.spans)
-                    if (span.styleColor) span.color = params.color;
-                e.params.color = params.color;
-            }
-            return e.layout;
+            hint = static_cast<uint16_t>(&e - m_entries.data());
+            return Found(e, params);
         }
         if (!oldest || e.lastUse < oldest->lastUse) oldest = &e;
     }
@@ -86,6 +94,7 @@ const GuiTextLayout& GuiTextCache::Layout(const GuiFont& font, std::string_view 
     slot->font = &font;
     LayoutGuiTextInto(font, text, area, params, slot->layout, m_scratch);
     slot->lastUse = m_clock;
+    hint = static_cast<uint16_t>(slot - m_entries.data());
     return slot->layout;
 }
 

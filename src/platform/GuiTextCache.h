@@ -37,7 +37,14 @@ private:
     };
     static bool SameKey(const Entry& e, size_t hash, const GuiFont& font, std::string_view text, const Rect& area,
                         const GuiTextParams& params);
+    const GuiTextLayout& Found(Entry& e, const GuiTextParams& params);
 
+    // Where a key's entry was last found, by the low bits of its hash. Only a
+    // hint: an entry that was reused since holds another key, the key check
+    // says so and the search goes through the whole list as before.
+    static constexpr size_t kHintSlots = 1024;
+    static_assert(kCapacity <= UINT16_MAX, "the hints hold entry numbers in 16 bits");
+    uint16_t m_hint[kHintSlots] = {};
     std::vector<Entry> m_entries;
     GuiTextScratch m_scratch;
     uint64_t m_clock = 0;

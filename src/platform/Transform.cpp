@@ -7,14 +7,25 @@
 
 namespace pl {
 
-Transform::~Transform() = default;
+// A world that is being torn down frees objects in any order: each side of a
+// following lets go of the other, whichever goes first. (Destroying objects
+// in a running world hands the followers their pose before this.)
+Transform::~Transform() {
+    if (m_follow) std::erase(m_follow->m_followers, this);
+    for (Transform* f : m_followers) f->m_follow = nullptr;
+    if (m_follow || !m_followers.empty()) FollowChanged();
+}
+
+std::atomic<uint64_t> Transform::s_followChanges{1};
 
 void Transform::SetPosition(Vector3 p) {
+    if (m_follow) StopFollowing();
     m_localPosition = m_parent ? m_parent->worldToLocalMatrix().MultiplyPoint(p) : p;
     Touch();
 }
 
 void Transform::SetRotation(Quaternion q) {
+    if (m_follow) StopFollowing();
     q = q.normalized();
     m_localRotation = m_parent ? (Quaternion::Inverse(m_parent->rotation()) * q).normalized() : q;
     Touch();
@@ -23,6 +34,10 @@ void Transform::SetRotation(Quaternion q) {
 // Each value is computed exactly as a walk up the chain computes it, from the
 // parent's cached values, so caching changes no float.
 void Transform::Recompute() const {
+    if (m_follow) {
+        RecomputeFollower();
+        return;
+    }
     const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
     if (m_parent) {
         const WorldCache& p = m_parent->Cached();
@@ -40,11 +55,83 @@ void Transform::Recompute() const {
     m_inverseValid = false;
 }
 
+// The offset is applied in the followed transform's world space, as a piece
+// sits on its bone; the scale still comes from the own parent chain.
+void Transform::RecomputeFollower() const {
+    const WorldCache& target = m_follow->Cached();
+    const Quaternion r = target.rotation;
+    m_cache.position = m_follow->position() + r * m_followPosition;
+    m_cache.rotation = (r * m_followRotation).normalized();
+    uint64_t version = m_version + target.version;
+    if (m_parent) {
+        const WorldCache& p = m_parent->Cached();
+        m_cache.scale = Vector3::Scale(p.scale, m_localScale);
+        version += p.version;
+    } else {
+        m_cache.scale = m_localScale;
+    }
+    m_cache.matrix = Matrix4x4::TRS(m_cache.position, m_cache.rotation, m_cache.scale);
+    m_cache.version = version;
+    m_cacheValid = true;
+    m_inverseValid = false;
+}
+
+void Transform::SyncLocal() const {
+    const WorldCache& c = Cached();
+    if (m_parent) {
+        m_localPosition = m_parent->worldToLocalMatrix().MultiplyPoint(c.position);
+        m_localRotation = (Quaternion::Inverse(m_parent->rotation()) * c.rotation).normalized();
+    } else {
+        m_localPosition = c.position;
+        m_localRotation = c.rotation;
+    }
+    m_localStale = false;
+}
+
+// A clean follower has a clean target (its recompute cleans it), so a target
+// that turns dirty reaches every clean follower, as a parent reaches its
+// children.
 void Transform::Invalidate() {
-    if (!m_cacheValid) return;  // its children are dirty already
+    if (!m_cacheValid) return;  // its children and followers are dirty already
     m_cacheValid = false;
     m_inverseValid = false;
+    if (m_follow) m_localStale = true;
     for (Transform* child : m_children) child->Invalidate();
+    for (Transform* follower : m_followers) follower->Invalidate();
+}
+
+bool Transform::DependsOn(const Transform& other) const {
+    if (this == &other) return true;
+    return (m_parent && m_parent->DependsOn(other)) || (m_follow && m_follow->DependsOn(other));
+}
+
+void Transform::StartFollowing(Transform& target, Vector3 offsetPosition, Quaternion offsetRotation) {
+    if (target.DependsOn(*this)) {
+        Log::Warn(Str("\"", gameObject().name, "\" cannot follow \"", target.gameObject().name,
+                      "\", whose pose depends on its own"));
+        return;
+    }
+    if (m_follow) std::erase(m_follow->m_followers, this);
+    m_follow = &target;
+    target.m_followers.push_back(this);
+    m_followPosition = offsetPosition;
+    m_followRotation = offsetRotation;
+    m_localStale = true;
+    FollowChanged();
+    Touch();
+}
+
+void Transform::StopFollowing() {
+    if (!m_follow) return;
+    if (m_localStale) SyncLocal();
+    std::erase(m_follow->m_followers, this);
+    m_follow = nullptr;
+    FollowChanged();
+    Touch();
+}
+
+void Transform::ReleaseFollowers() {
+    while (!m_followers.empty()) m_followers.back()->StopFollowing();
 }
 
 const Matrix4x4& Transform::worldToLocalMatrix() const {
@@ -57,11 +144,13 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
+    if (m_follow) StopFollowing();
     m_localPosition = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
+    if (m_follow) StopFollowing();
     m_localRotation = q.normalized();
     Touch();
 }
@@ -78,7 +167,7 @@ void Transform::Translate(Vector3 delta, Space space) {
 void Transform::Rotate(Vector3 eulerDeg, Space space) {
     Quaternion e = Quaternion::Euler(eulerDeg);
     if (space == Space::Self)
-        SetLocalRotation(m_localRotation * e);
+        SetLocalRotation(localRotation() * e);
     else
         SetRotation(e * rotation());
 }
@@ -111,11 +200,13 @@ Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix(
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
-    if (parent && (parent == this || parent->IsChildOf(*this))) {
-        Log::Warn(Str("cannot parent \"", gameObject().name, "\" under its own child \"",
-                      parent->gameObject().name, "\""));
+    // Not under its own child, nor under something whose pose follows its own.
+    if (parent && parent->DependsOn(*this)) {
+        Log::Warn(Str("cannot parent \"", gameObject().name, "\" under \"", parent->gameObject().name,
+                      "\", whose pose depends on its own"));
         return;
     }
+    StopFollowing();
     const bool wasActive = gameObject().activeInHierarchy();
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
@@ -124,6 +215,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (m_parent) m_parent->m_children.push_back(this);
+    GameObject::HierarchyChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

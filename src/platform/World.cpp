@@ -87,8 +87,8 @@ GameObject* World::CopyTree(const GameObject& original, Transform* parent,
     copy->layer = original.layer;
     copy->m_activeSelf = original.m_activeSelf;
     const Transform& ot = original.transform();
-    copy->m_transform.m_localPosition = ot.m_localPosition;
-    copy->m_transform.m_localRotation = ot.m_localRotation;
+    copy->m_transform.m_localPosition = ot.localPosition();
+    copy->m_transform.m_localRotation = ot.localRotation();
     copy->m_transform.m_localScale = ot.m_localScale;
     remap[original.lifeToken().get()] = copy->lifeToken();
     remap[ot.lifeToken().get()] = copy->m_transform.lifeToken();
@@ -195,9 +195,15 @@ void World::DestroyNow(GameObject& o) {
         for (auto& c : g->m_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
                 b->StopAllSequences();
+    // Followers keep the pose they have; the subtree's own ones go with it.
+    for (GameObject* g : subtree) {
+        g->m_transform.StopFollowing();
+        g->m_transform.ReleaseFollowers();
+    }
     if (Transform* p = o.m_transform.m_parent) {
         std::erase(p->m_children, &o.m_transform);
         o.m_transform.m_parent = nullptr;
+        GameObject::HierarchyChanged();
         o.m_transform.Invalidate();
     }
     std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
@@ -391,12 +397,12 @@ void World::RegisterBehaviour(Behaviour* b) {
 }
 
 template <typename Fn>
-void World::ForEachRunnableBehaviour(Fn&& fn) {
+void World::ForEachRunnableBehaviour(uint8_t skip, Fn&& fn) {
     // Behaviours added during the loop wait for the next frame.
     const size_t count = m_behaviours.size();
     for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (!b->enabled || b->m_pendingDestroy)
+        if ((b->m_lacks & skip) || !b->enabled || b->m_pendingDestroy)
             continue;
         GameObject& o = b->gameObject();
         if (o.m_pendingDestroy || o.m_isTemplate || !o.activeInHierarchy())
@@ -407,7 +413,7 @@ void World::ForEachRunnableBehaviour(Fn&& fn) {
 
 void World::StartNewBehaviours() {
     m_events.SetClock(m_time.frameCount(), m_time.time());
-    ForEachRunnableBehaviour([](Behaviour& b) {
+    ForEachRunnableBehaviour(0, [](Behaviour& b) {
         if (b.m_started)
             return;
         b.m_started = true;
@@ -416,7 +422,7 @@ void World::StartNewBehaviours() {
 }
 
 void World::UpdateBehaviours() {
-    ForEachRunnableBehaviour([](Behaviour& b) {
+    ForEachRunnableBehaviour(Behaviour::kLacksUpdate, [](Behaviour& b) {
         if (b.m_started)
             b.Update();
     });
@@ -427,14 +433,14 @@ void World::ResumeSequences() {
     const size_t count = m_behaviours.size();
     for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_pendingDestroy || b->gameObject().m_pendingDestroy)
+        if (b->m_sequences.empty() || b->m_pendingDestroy || b->gameObject().m_pendingDestroy)
             continue;
         b->TickSequences();
     }
 }
 
 void World::LateUpdateBehaviours() {
-    ForEachRunnableBehaviour([](Behaviour& b) {
+    ForEachRunnableBehaviour(Behaviour::kLacksLateUpdate, [](Behaviour& b) {
         if (b.m_started)
             b.LateUpdate();
     });
@@ -442,7 +448,7 @@ void World::LateUpdateBehaviours() {
 
 void World::GuiPass() {
     Gui* gui = service<Gui>();
-    ForEachRunnableBehaviour([gui](Behaviour& b) {
+    ForEachRunnableBehaviour(Behaviour::kLacksGui, [gui](Behaviour& b) {
         if (!b.m_started)
             return;
         // Each script starts from the default skin, colour and enabled flag,
@@ -451,6 +457,9 @@ void World::GuiPass() {
             gui->BeginScript();
         b.OnGUI();
     });
+    // And the pass ends with them, as when the last script drawn was one without a GUI of its own.
+    if (gui)
+        gui->BeginScript();
 }
 
 void World::DispatchTriggerEnter(GameObject& target, Collider& other) {

@@ -157,8 +157,9 @@ private:
     void MarkForDestroy(GameObject& o);
     void DestroyNow(GameObject& o);
     void NotifyDestroy(GameObject& o);
+    // `skip`: the Behaviour::kLacks* flag of the pass, or 0.
     template <typename Fn>
-    void ForEachRunnableBehaviour(Fn&& fn);
+    void ForEachRunnableBehaviour(uint8_t skip, Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order, children included
     std::vector<Behaviour*> m_behaviours;                // creation order

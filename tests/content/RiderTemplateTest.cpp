@@ -309,3 +309,38 @@ TEST_F(RiderPhysicsTest, AJumpFromRestHopsAboutHalfAMetre) {
 }
 
 }  // namespace
+
+// A part ties its pieces again only when some tie changed; the one it must
+// notice is a piece of its own moved by hand, and a copy ties its own pieces.
+TEST(BoneAttachmentsTest, APieceMovedByHandIsTiedAgainAndACopyTiesItsOwnPieces) {
+    pl::World world;
+    pl::Engine engine{world};
+    pl::GameObject* model = world.CreateGameObject("model");
+    pl::GameObject* bone = world.CreateGameObject("bone", &model->transform());
+    pl::GameObject* part = world.CreateGameObject("part", &model->transform());
+    pl::GameObject* piece = world.CreateGameObject("piece", &part->transform());
+    auto* attach = part->AddComponent<parkline::BoneAttachments>();
+    attach->Add(piece->transform(), bone->transform(), {0, 1, 0});
+    attach->Apply();
+    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60.0f);
+    bone->transform().SetLocalPosition({2, 0, 0});
+    EXPECT_NEAR(piece->transform().position().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(piece->transform().position().y, 1.0f, 1e-5f);
+
+    piece->transform().SetPosition({9, 9, 9});  // lets go of the bone
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(piece->transform().followed(), &bone->transform());
+    EXPECT_NEAR(piece->transform().position().x, 2.0f, 1e-5f);
+
+    pl::GameObject* copy = world.Instantiate(*model);
+    pl::Transform* twin = copy->transform().Find("part/piece");
+    pl::Transform* twinBone = copy->transform().Find("bone");
+    ASSERT_NE(twin, nullptr);
+    ASSERT_NE(twinBone, nullptr);
+    engine.RunFrame(1.0f / 60.0f);  // the copy starts
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(twin->followed(), twinBone);
+    copy->transform().SetPosition({0, 0, 5});
+    EXPECT_NEAR(twin->position().z, 5.0f, 1e-5f);
+    EXPECT_NEAR(piece->transform().position().z, 0.0f, 1e-5f);
+}

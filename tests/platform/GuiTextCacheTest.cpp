@@ -106,3 +106,28 @@ TEST(GuiTextCache, AFullCacheDropsTheLeastRecentlyUsedText) {
     cache.Layout(*font, "0", area, p);  // long since dropped
     EXPECT_EQ(cache.misses(), before + 1);
 }
+
+// The quick path remembers where a text was found; once that entry holds
+// another text it must not answer for the old one.
+TEST(GuiTextCache, AnEntryReusedForAnotherTextNeverAnswersForTheOldOne) {
+    std::unique_ptr<pl::GuiFont> font = pl::GuiFont::Fallback();
+    pl::GuiTextCache cache;
+    pl::GuiTextParams p;
+    const pl::Rect area{0, 0, 160, 20};
+    const size_t n = pl::GuiTextCache::kCapacity * 3;
+    for (size_t i = 0; i < n; ++i) cache.Layout(*font, "line " + std::to_string(i), area, p);
+    // The oldest texts were dropped long ago, their entries reused: each is laid out again, right.
+    for (size_t i = 0; i < 8; ++i) {
+        const std::string text = "line " + std::to_string(i);
+        const uint64_t before = cache.misses();
+        ExpectSameLayout(cache.Layout(*font, text, area, p), pl::LayoutGuiText(*font, text, area, p));
+        EXPECT_EQ(cache.misses(), before + 1) << text;
+    }
+    // The newest are still kept and found without a layout.
+    for (size_t i = n - 8; i < n; ++i) {
+        const std::string text = "line " + std::to_string(i);
+        const uint64_t before = cache.misses();
+        ExpectSameLayout(cache.Layout(*font, text, area, p), pl::LayoutGuiText(*font, text, area, p));
+        EXPECT_EQ(cache.misses(), before) << text;
+    }
+}

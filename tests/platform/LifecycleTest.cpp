@@ -131,3 +131,61 @@ TEST_F(WorldTest, InputIsSampledBeforeUpdate) {
     RunFrames(8);
     EXPECT_EQ(w->downFrames, std::vector<int>{3});
 }
+
+namespace {
+
+// Each overrides one of the three per-frame callbacks and counts its calls.
+class OnlyUpdate : public Behaviour {
+    PL_COMPONENT(OnlyUpdate)
+public:
+    int calls = 0;
+    void Update() override { ++calls; }
+};
+class OnlyLateUpdate : public Behaviour {
+    PL_COMPONENT(OnlyLateUpdate)
+public:
+    int calls = 0;
+    void LateUpdate() override { ++calls; }
+};
+class OnlyGui : public Behaviour {
+    PL_COMPONENT(OnlyGui)
+public:
+    int calls = 0;
+    void OnGUI() override { ++calls; }
+};
+// Overrides none: the passes learn that and pass it by.
+class Quiet : public Behaviour {
+    PL_COMPONENT(Quiet)
+};
+
+}  // namespace
+
+// The passes skip what a behaviour lacks, never what it has, whichever order
+// they sit in and however often they are switched off and on.
+TEST_F(WorldTest, EachPassCallsEveryBehaviourThatHasItsCallbackEveryFrame) {
+    GameObject* o = world.CreateGameObject("o");
+    o->AddComponent<Quiet>();
+    auto* u = o->AddComponent<OnlyUpdate>();
+    o->AddComponent<Quiet>();
+    auto* l = o->AddComponent<OnlyLateUpdate>();
+    auto* g = o->AddComponent<OnlyGui>();
+    RunFrames(5);
+    EXPECT_EQ(u->calls, 5);
+    EXPECT_EQ(l->calls, 5);
+    EXPECT_EQ(g->calls, 5);
+    o->SetActive(false);
+    RunFrames(2);
+    o->SetActive(true);
+    u->enabled = false;
+    RunFrames(3);
+    u->enabled = true;
+    RunFrames(2);
+    EXPECT_EQ(u->calls, 7);
+    EXPECT_EQ(l->calls, 10);
+    EXPECT_EQ(g->calls, 10);
+    // A copy has the same callbacks as its original.
+    GameObject* copy = world.Instantiate(*o);
+    RunFrames(2);
+    EXPECT_EQ(copy->GetComponent<OnlyUpdate>()->calls, 9);
+    EXPECT_EQ(copy->GetComponent<OnlyGui>()->calls, 12);
+}

@@ -233,6 +233,37 @@ TEST_F(PhysicsTriggerTest, AKinematicTriggerBodyMeetsStaticColliders) {
     EXPECT_EQ(log.Count("Ramp exit Kicker"), 1);
 }
 
+// A body at rest keeps its colliders where they are from step to step; a
+// collider moved on the still body, or the body moved, must still be where
+// the trigger tests and rays look.
+TEST_F(PhysicsTriggerTest, ACollidersMoveOnABodyAtRestIsSeenByTriggersAndRays) {
+    Gate();
+    pl::GameObject* cart = Object("Cart", {6, 0, 0});
+    AddBox(cart, {0.5f, 0.5f, 0.5f});
+    AddBody(cart, 1.0f, true);
+    pl::GameObject* probe = world.CreateGameObject("Probe", &cart->transform());
+    AddBox(probe, {0.5f, 0.5f, 0.5f}, true);
+    Record(probe);
+    RunFrames(10);  // long at rest
+    EXPECT_TRUE(log.lines().empty());
+
+    probe->transform().SetLocalPosition({-6, 0, 0});  // into the gate; the cart stays
+    RunFrames(2);
+    EXPECT_EQ(log.Count("Probe enter Gate"), 1);
+    probe->transform().SetLocalPosition({0, 0, 0});
+    RunFrames(2);
+    EXPECT_EQ(log.Count("Probe exit Gate"), 1);
+
+    pl::RaycastHit hit;
+    ASSERT_TRUE(Ray({6, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 0.25f, 1e-4f);
+    cart->transform().SetPosition({8, 0, 0});
+    RunFrames(3);
+    EXPECT_FALSE(Ray({6, 5, 0}, {0, -1, 0}, hit)) << "no collider left where the cart was";
+    ASSERT_TRUE(Ray({8, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 0.25f, 1e-4f);
+}
+
 TEST_F(PhysicsTriggerTest, TwoTriggerVolumesMeetWhenOneMoves) {
     Gate();
     pl::GameObject* ramp = Object("Ramp", {0, 0, 0});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "WorldFixture.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -303,4 +305,45 @@ TEST_F(WorldTest, OnDestroyMayCreateObjectsAndAddComponents) {
     RunFrames(2);
     EXPECT_EQ(world.Find("a"), nullptr);
     EXPECT_EQ(world.FindGameObjectsWithTag("Untagged").size(), 101u);  // b and the farewells
+}
+
+// The remembered answer of activeInHierarchy must be the walk up the parents
+// after any sequence of switches, moves, copies and destroys.
+TEST_F(WorldTest, ActiveInHierarchyAlwaysMatchesTheWalkUpTheParents) {
+    std::mt19937 rng(5);
+    std::vector<Ref<GameObject>> objects;
+    for (int i = 0; i < 20; ++i) {
+        Transform* parent = objects.empty() || i % 4 == 0 ? nullptr : &objects[rng() % objects.size()]->transform();
+        objects.emplace_back(world.CreateGameObject(std::to_string(i), parent));
+    }
+    auto walk = [](const GameObject& o) {
+        for (const Transform* t = &o.transform(); t; t = t->parent())
+            if (!t->gameObject().activeSelf()) return false;
+        return true;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        std::erase_if(objects, [](const Ref<GameObject>& r) { return !r.get(); });
+        if (objects.size() < 5) objects.emplace_back(world.CreateGameObject("late"));
+        GameObject& o = *objects[rng() % objects.size()];
+        switch (rng() % 6) {
+            case 0:
+            case 1: o.SetActive(!o.activeSelf()); break;
+            case 2: {
+                GameObject& other = *objects[rng() % objects.size()];
+                o.transform().SetParent(rng() % 4 ? &other.transform() : nullptr);
+                break;
+            }
+            case 3:
+                if (rng() % 8 == 0) objects.emplace_back(world.Instantiate(o));
+                break;
+            case 4:
+                if (rng() % 10 == 0) world.DestroyImmediate(&o);
+                break;
+            default: break;
+        }
+        for (const Ref<GameObject>& r : objects)
+            if (GameObject* g = r.get()) {
+                ASSERT_EQ(g->activeInHierarchy(), walk(*g)) << "step " << step;
+            }
+    }
 }

@@ -10,6 +10,7 @@ void BoneAttachments::Add(pl::Transform& piece, pl::Transform& bone, pl::Vector3
     bones.emplace_back(&bone);
     offsetPositions.push_back(offsetPosition);
     offsetRotations.push_back(offsetRotation);
+    m_tiedAt.changes = 0;
 }
 
 void BoneAttachments::Apply() {
@@ -19,10 +20,9 @@ void BoneAttachments::Apply() {
         pl::Transform* bone = bones[i].get();
         if (!piece || !bone)
             continue;
-        pl::Quaternion r = bone->rotation();
-        piece->SetPosition(bone->position() + r * offsetPositions[i]);
-        piece->SetRotation(r * offsetRotations[i]);
+        piece->Follow(*bone, offsetPositions[i], offsetRotations[i]);
     }
+    m_tiedAt.changes = pl::Transform::followChanges();
 }
 
 size_t BoneAttachments::PieceCount() const {

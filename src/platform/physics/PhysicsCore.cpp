@@ -308,6 +308,9 @@ void Core::AddObject(ColliderProxy& cp, bool solidStatic, int layer) {
 void Core::ReconcileCollider(ColliderProxy& cp) {
     Collider& c = *cp.collider;
     GameObject& go = c.gameObject();
+    // Whatever happens to it below, its body places its colliders afresh after the next step.
+    if (cp.body)
+        cp.body->collidersPlaced = false;
     if (!c.enabled() || !go.activeInHierarchy()) {
         TakeOut(cp);
         return;
@@ -318,6 +321,8 @@ void Core::ReconcileCollider(ColliderProxy& cp) {
     const Vector3 scale = t.lossyScale();
     cp.syncedVersion = t.version();
     BodyProxy* body = FindBody(go);
+    if (body)
+        body->collidersPlaced = false;
     if (!Finite(position) || !Finite(rotation) || !Finite(scale)) {
         // Keep the last good pose; a collider never seen whole stays out. A
         // body's collider is reported by the body.
@@ -483,6 +488,7 @@ void Core::SetObjectPose(BodyProxy& bp, const btTransform& objectPose) {
 }
 
 void Core::RebuildBody(BodyProxy& bp) {
+    bp.collidersPlaced = false;
     // Only data held here is used: this also runs while a world is being torn
     // down, when the objects around may be half gone.
     const btTransform objectPose = ObjectPose(bp);
@@ -600,6 +606,7 @@ void Core::ApplyBodyProps(BodyProxy& bp) {
 }
 
 void Core::AddBodyToWorld(BodyProxy& bp) {
+    bp.collidersPlaced = false;
     const int layer = bp.layer;
     m_world->addRigidBody(bp.body.get(), bp.hasSolid ? LayerBit(layer) : 0,
                           bp.hasSolid ? static_cast<int>(m_layerMasks[layer]) : 0);

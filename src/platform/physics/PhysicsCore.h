@@ -98,6 +98,11 @@ struct BodyProxy : ProxyTag {
     btVector3 sweepCenter{0.0f, 0.0f, 0.0f};  // its centre, in the body's frame (the shapes' middle, not the
                                               // centre of mass, which may lie near an edge)
     uint64_t syncedVersion = 0;
+    // Where its colliders' own objects were last put: a body at rest (asleep,
+    // or kinematic and not moved) need not move them again after every step.
+    // Anything else that places or rebuilds them clears collidersPlaced.
+    btTransform placedPose = btTransform::getIdentity();
+    bool collidersPlaced = false;
     bool compoundDirty = true;
     bool propsDirty = true;
     bool queued = false;
@@ -224,6 +229,8 @@ private:
     void PushChanges();
     void WriteBack();
     void MoveBodyColliders(BodyProxy& bp);
+    // The same, unless they are still where this body's pose puts them.
+    void MoveBodyCollidersIfMoved(BodyProxy& bp);
     void FindOverlaps();
     void AddOverlap(std::map<PairKey, OverlapPair>& out, const PairKey& key, const OverlapPair& pair);
     void SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVector3>>& starts);

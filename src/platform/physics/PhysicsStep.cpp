@@ -251,6 +251,27 @@ void Core::MoveBodyColliders(BodyProxy& bp) {
         cp->object->setWorldTransform(objectPose * cp->inBody);
         m_world->updateSingleAabb(cp->object.get());
     }
+    bp.placedPose = objectPose;
+    bp.collidersPlaced = true;
+}
+
+namespace {
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& ra = a.getBasis();
+    const btMatrix3x3& rb = b.getBasis();
+    for (int i = 0; i < 3; ++i)
+        if (!(ra[i] == rb[i]))
+            return false;
+    return a.getOrigin() == b.getOrigin();
+}
+
+}  // namespace
+
+void Core::MoveBodyCollidersIfMoved(BodyProxy& bp) {
+    if (bp.collidersPlaced && SameBits(ObjectPose(bp), bp.placedPose))
+        return;
+    MoveBodyColliders(bp);
 }
 
 void Core::WriteBack() {
@@ -290,7 +311,7 @@ void Core::WriteBack() {
     }
     for (auto& bp : m_bodies)
         if (bp->inWorld)
-            MoveBodyColliders(*bp);
+            MoveBodyCollidersIfMoved(*bp);
 }
 
 void Core::FindOverlaps() {

@@ -28,8 +28,22 @@ got=$("$tool" 6 "$work/fake" "$work" 2>"$work/err")
 [ "$got" = "frame: median 50 [10..60] ms, p99 5 [1..6] ms" ] || fail "medians of runs 1, 5, 6 expected, got: $got"
 grep -q "run 2 left out: exit status 3" "$work/err" || fail "no word on the failed run"
 grep -q "run 3 left out: it printed no figures" "$work/err" || fail "no word on the empty run"
-grep -q "run 4 left out: its report differs in shape" "$work/err" || fail "no word on the odd report"
+grep -q "run 4 left out: its report differs in shape from the others" "$work/err" || fail "no word on the odd report"
 grep -q "3 of 6 runs kept" "$work/err" || fail "no count of the kept runs"
+
+# The first run may be the odd one (a first start filling the caches prints
+# more): the report most runs agree on is the one kept.
+cat >"$work/first-odd" <<'FAKE'
+#!/bin/sh
+count="$1/count-odd"
+n=$(cat "$count" 2>/dev/null || echo 0); n=$((n + 1)); echo "$n" >"$count"
+[ "$n" -eq 1 ] && echo "cache: 7 written"
+echo "frame: median $((n * 10)) ms"
+FAKE
+chmod +x "$work/first-odd"
+got=$("$tool" 4 "$work/first-odd" "$work" 2>"$work/err")
+[ "$got" = "frame: median 30 [20..40] ms" ] || fail "medians of runs 2-4 expected, got: $got"
+grep -q "run 1 left out: its report differs in shape" "$work/err" || fail "no word on the odd first run"
 
 if "$tool" 2 false >/dev/null 2>"$work/err"; then fail "a set without a good run passed"; fi
 grep -q "none of the 2 runs gave a report" "$work/err" || fail "no word when nothing was measured"

@@ -30,15 +30,17 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    static AppRunResult Run(const std::string& args) {
-        std::string cmd = std::string(PARKLINE_BINARY_DIR) + "/src/parkline " + args + " 2>&1";
+    static AppRunResult Run(const std::string& args) { return Shell(Parkline() + " " + args); }
+    static std::string Parkline() { return std::string(PARKLINE_BINARY_DIR) + "/src/parkline"; }
+    // A shell command line (an environment, a limit, another user) ending in the game binary.
+    static AppRunResult Shell(const std::string& command) {
         AppRunResult r;
-        FILE* pipe = popen(cmd.c_str(), "r");
+        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
         if (!pipe) return r;
         char buf[4096];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-        int status = pclose(pipe);
+        const int status = pclose(pipe);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }

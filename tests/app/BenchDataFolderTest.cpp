@@ -12,21 +12,9 @@ class BenchDataFolderTest : public AppProcessTest {};
 
 TEST_F(BenchDataFolderTest, ATimingRunRidesAFreshProfileAndLeavesNothingBehind) {
     fs::create_directories(dir / "tmp");
-    const std::string env = "XDG_DATA_HOME=" + Path("profile") + " TMPDIR=" + Path("tmp") + " ";
     // The player's profile and the temporary folder both point into the test's own folder.
-    const AppRunResult r = [&] {
-        AppRunResult out;
-        const std::string cmd = env + std::string(PARKLINE_BINARY_DIR) +
-                                "/src/parkline --headless --bench --scene 100 --frames 40 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return out;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.output.append(buf, n);
-        const int status = pclose(pipe);
-        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return out;
-    }();
+    const AppRunResult r = Shell("XDG_DATA_HOME=" + Path("profile") + " TMPDIR=" + Path("tmp") + " " + Parkline() +
+                                 " --headless --bench --scene 100 --frames 40");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("frame / bare world"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "profile" / "parkline")) << "the bench wrote into the player's profile";

@@ -29,19 +29,6 @@ protected:
         if (::geteuid() == 0) [[maybe_unused]] int rc = ::chown((dir / name).c_str(), 65534, 65534);
         return Path(name);
     }
-    static std::string Parkline() { return std::string(PARKLINE_BINARY_DIR) + "/src/parkline"; }
-    // A shell command line (a limit, another user) ending in the game binary.
-    static AppRunResult Shell(const std::string& command) {
-        AppRunResult r;
-        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-        if (!pipe) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-        const int status = pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
     int CorruptCopies(const std::string& folder) {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir / folder))
